@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Scribix needs to build, run and test.
+# This file owns the package list; it installs only what is missing.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  # run: the X platform plugin and SVG icon engine
+  qt6-qpa-plugins libqt6svg6
+  # test: a real X server and a way to drive it, screenshots
+  xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "Installing missing packages: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

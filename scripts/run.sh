@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Scribix (optimised, no sanitizers) and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "scribix: no display found (set DISPLAY, or run under xvfb-run)" >&2
+  exit 1
+fi
+cmake --preset run >/dev/null
+cmake --build --preset run
+exec build/run/src/app/scribix

@@ -1,0 +1,239 @@
+#include "frm_main.h"
+
+#include "platform/menu_tree.h"
+#include "platform/message_box.h"
+#include "platform/plain_text_area.h"
+#include "platform/status_bar.h"
+#include "platform/tool_bar.h"
+#include "platform/units.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace scribix::app {
+
+using platform::twips;
+using platform::twipsRect;
+
+namespace {
+
+constexpr int clientWidth = 9495;
+constexpr int clientHeight = 8400;
+constexpr QRect statusBarRect = twipsRect(0, 8130, 9495, 270);
+constexpr QRect textAreaRect = twipsRect(0, 480, 9495, 8295);
+constexpr QRect toolbar1Rect = twipsRect(0, 0, 9495, 420);
+constexpr QRect toolbar2Rect = twipsRect(2400, 1560, 3615, 390);
+constexpr QRect cmdOpenRect = twipsRect(360, 3000, 1455, 375);
+constexpr QRect cmdSaveRect = twipsRect(2640, 3240, 1335, 375);
+
+QList<QIcon> loadImages(std::initializer_list<const char *> names)
+{
+    QList<QIcon> images;
+    for (const char *name : names)
+        images.append(QIcon(QStringLiteral(":/images/%1.svg").arg(QLatin1String(name))));
+    return images;
+}
+
+} // namespace
+
+frmMain::frmMain(const platform::Desktop &desktop)
+    : platform::Form(desktop.forms)
+    , cdbOpenSave(desktop.fileChooser, 1000)
+    , dlgCommonDialog(desktop.fileChooser, 260)
+    , ImageList1(loadImages({"new", "open", "save", "copy", "paste", "print", "sum"}))
+    , ImageList2(loadImages({"align_center", "align_left", "align_right"}))
+    , m_desktop(desktop)
+{
+    // The dialogs carry the product name as their title.
+    cdbOpenSave.dialogTitle = platform::applicationTitle;
+    dlgCommonDialog.dialogTitle = platform::applicationTitle;
+}
+
+frmMain::~frmMain() = default;
+
+platform::TextArea &frmMain::txtNotepad() const
+{
+    Q_ASSERT(m_txtNotepad);
+    return *m_txtNotepad;
+}
+
+QWidget *frmMain::createWindow()
+{
+    auto *window = new QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                 | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                                                 | Qt::WindowCloseButtonHint);
+    window->setObjectName(QStringLiteral("frmMain"));
+    window->setWindowTitle(platform::applicationTitle);
+    window->setWindowIcon(QIcon(QStringLiteral(":/images/scribix.svg")));
+    buildMenu(window);
+
+    auto *client = new QWidget(window);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(twips(clientWidth), twips(clientHeight));
+    window->setCentralWidget(client);
+    // The border is fixed: the window is as large as its menu bar and client area.
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_sbStatusBar = new platform::StatusBar(QStringLiteral("Status"), client);
+    m_sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    m_sbStatusBar->setGeometry(statusBarRect);
+    m_sbStatusBar->installEventFilter(this);
+
+    m_txtNotepad = new platform::PlainTextArea(client);
+    m_txtNotepad->setObjectName(QStringLiteral("txtNotepad"));
+    m_txtNotepad->setReservedShortcuts({QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::Key_F1),
+                                        QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F12)});
+    m_txtNotepad->setForeColor(Qt::black);
+    m_txtNotepad->setBackColor(Qt::white);
+
+    m_cmdOpen = new QPushButton(QStringLiteral("Open"), client);
+    m_cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
+    m_cmdOpen->setGeometry(cmdOpenRect);
+    m_cmdSave = new QPushButton(QStringLiteral("Save"), client);
+    m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    m_cmdSave->setGeometry(cmdSaveRect);
+    for (QPushButton *hidden : {m_cmdOpen, m_cmdSave}) {
+        hidden->setFocusPolicy(Qt::NoFocus);
+        hidden->hide();
+    }
+
+    m_Toolbar1 = new platform::ToolBar({{QStringLiteral("New"), QStringLiteral("New File"), ImageList1.at(0)},
+                                        {QStringLiteral("Open"), QStringLiteral("Open File"), ImageList1.at(1)},
+                                        {QStringLiteral("Save"), QStringLiteral("Save File"), ImageList1.at(2)},
+                                        {QStringLiteral("Print"), QStringLiteral("Print File"), ImageList1.at(5)},
+                                        {},
+                                        {QStringLiteral("Copy"), QStringLiteral("Copy"), ImageList1.at(3)},
+                                        {QStringLiteral("Paste"), QStringLiteral("Paste"), ImageList1.at(4)}},
+                                       client);
+    m_Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    m_Toolbar1->setGeometry(toolbar1Rect);
+
+    // The second toolbar lies below the first one's lower edge and is clipped away.
+    m_Toolbar2 = new platform::ToolBar(
+        {{QStringLiteral("Left"), QStringLiteral("Left Justified Text"), ImageList2.at(1)},
+         {QStringLiteral("Center"), QStringLiteral("Centered Text"), ImageList2.at(0)},
+         {QStringLiteral("Right"), QStringLiteral("Right Justified Text"), ImageList2.at(2)}},
+        m_Toolbar1);
+    m_Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    m_Toolbar2->setGeometry(toolbar2Rect);
+
+    // The status bar is drawn over the text area's lowest strip.
+    m_sbStatusBar->raise();
+    fitTextAreaToUncoveredClient();
+
+    QWidget::setTabOrder(m_sbStatusBar, m_txtNotepad);
+    QWidget::setTabOrder(m_txtNotepad, m_cmdOpen);
+    QWidget::setTabOrder(m_cmdOpen, m_cmdSave);
+    QWidget::setTabOrder(m_cmdSave, m_Toolbar1);
+    QWidget::setTabOrder(m_Toolbar1, m_Toolbar2);
+    m_txtNotepad->setFocus();
+
+    window->adjustSize();
+    centreOnScreen(window);
+    m_centredWithFrame = false;
+    window->installEventFilter(this);
+    return window;
+}
+
+void frmMain::releaseControls()
+{
+    m_txtNotepad = nullptr;
+    m_sbStatusBar = nullptr;
+    m_Toolbar1 = nullptr;
+    m_Toolbar2 = nullptr;
+    m_cmdOpen = nullptr;
+    m_cmdSave = nullptr;
+    m_menu.clear();
+}
+
+// The text area's design rectangle reaches under the status bar and past the client
+// area's bottom edge. It is drawn only where nothing covers it, so that its last line
+// and the lower end of its scroll bar always stay in sight.
+void frmMain::fitTextAreaToUncoveredClient()
+{
+    const int visibleBottom = m_sbStatusBar->isHidden() ? twips(clientHeight) : statusBarRect.top();
+    QRect rect = textAreaRect;
+    rect.setBottom(std::min(textAreaRect.bottom(), visibleBottom - 1));
+    m_txtNotepad->setGeometry(rect);
+}
+
+void frmMain::centreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // The frame's size is known only once the window is on screen: centre it again then.
+    if (watched == window() && event->type() == QEvent::Show && !m_centredWithFrame) {
+        m_centredWithFrame = true;
+        centreOnScreen(window());
+    }
+    if (watched == m_sbStatusBar && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        fitTextAreaToUncoveredClient();
+    return platform::Form::eventFilter(watched, event);
+}
+
+void frmMain::buildMenu(QMainWindow *window)
+{
+    using Row = platform::MenuItemSpec;
+    const QKeySequence none;
+    const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+    const QString sep = QStringLiteral("-");
+    // name, parent, caption, shortcut, checkable, checked at start, handler
+    const Row rows[] = {
+        {"mnuFile", {}, "&File", none},
+        {"mnuFileNew", "mnuFile", "&New", ctrl(Qt::Key_N)},
+        {"mnuFileOpen", "mnuFile", "&Open...", ctrl(Qt::Key_O)},
+        {"mnuFileSaveAs", "mnuFile", "Save &as...", ctrl(Qt::Key_A)},
+        {"fsdbfh", "mnuFile", sep, none},
+        {"mnuFilePrint", "mnuFile", "&Print", ctrl(Qt::Key_P)},
+        {"mnuFilebar", "mnuFile", sep, none},
+        {"mnuFileExit", "mnuFile", "E&xit", none},
+        {"mnuEdit", {}, "&Edit", none},
+        {"mnuEditCut", "mnuEdit", "C&ut", ctrl(Qt::Key_X)},
+        {"mnuEditCopy", "mnuEdit", "&Copy", ctrl(Qt::Key_C)},
+        {"mnuEditPaste", "mnuEdit", "&Paste", ctrl(Qt::Key_V)},
+        {"mnuEditDelete", "mnuEdit", "&Delete", none},
+        {"mnuEditsep", "mnuEdit", sep, none},
+        {"mnuEditSelectAll", "mnuEdit", "Select &All", none},
+        {"mnuEditSpellCheck", "mnuEdit", "&Spell Check", none},
+        {"mnuEditsep1", "mnuEdit", sep, none},
+        {"mnuEditdat", "mnuEdit", "&Insert Date and Time", none},
+        {"mnuView", {}, "&View", none},
+        {"mnuViewStatusBar", "mnuView", "Status &Bar", none, true, true},
+        {"mnuViewToolbar", "mnuView", "&Toolbar", none, true, true},
+        {"mnuViewBar0", "mnuView", sep, none},
+        {"mnuViewCalc", "mnuView", "&Calculator", QKeySequence(Qt::Key_F11), true},
+        {"mnuViewClock", "mnuView", "Cloc&k", QKeySequence(Qt::Key_F12)},
+        {"mnuFormat", {}, "Fo&rmat", none},
+        {"mnuFormatLeft", "mnuFormat", "&Left Justified text", none, true, true},
+        {"mnuFormatCenter", "mnuFormat", "&Center Justified Text", none, true},
+        {"mnuFormatRight", "mnuFormat", "&Right Justified Text", none, true},
+        {"gfhxgfhfcg", "mnuFormat", sep, none},
+        {"mnuFormatRead", "mnuFormat", "R&ead only", none, true},
+        {"bcfbgfbgf", "mnuFormat", sep, none},
+        {"mnuFormatwc", "mnuFormat", "W&ord Count", none},
+        {"jghvj", "mnuFormat", sep, none},
+        {"mnuFormatColors", "mnuFormat", "Colo&rs", none},
+        {"mnuFormatColorswb", "mnuFormatColors", "Use &White and Black", none, true, true},
+        {"mnuFormatColorspy", "mnuFormatColors", "Use &Purple and Yellow", none, true},
+        {"mnuFormatColorsbw", "mnuFormatColors", "Use &Blue and White", none, true},
+        {"mnuFormatColorsBS", "mnuFormatColors", "Use B&lack and Silver", none, true},
+        {"mnuHelp", {}, "&Help", none},
+        {"mnuHelpHelp", "mnuHelp", "&Help Topics", QKeySequence(Qt::Key_F1)},
+        {"mnuHelpAbout", "mnuHelp", "&About  Scribix", none},
+    };
+    m_menu = platform::buildMenuTree(window->menuBar(), rows);
+}
+
+} // namespace scribix::app

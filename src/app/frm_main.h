@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/file_dialog.h"
+#include "platform/form.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QList>
+
+class QAction;
+class QMainWindow;
+class QPushButton;
+
+namespace scribix::platform {
+class PlainTextArea;
+class StatusBar;
+class TextArea;
+class ToolBar;
+struct ToolButton;
+} // namespace scribix::platform
+
+namespace scribix::app {
+
+// The main window: the text area that holds the document, the menu tree, the toolbar
+// and the status bar. Its handlers route each command to the subsystem that does it.
+class frmMain final : public platform::Form
+{
+    Q_OBJECT
+public:
+    explicit frmMain(const platform::Desktop &desktop);
+    ~frmMain() override;
+
+    // Controls; valid while the window is loaded.
+    platform::TextArea &txtNotepad() const;
+    platform::StatusBar *sbStatusBar() const { return m_sbStatusBar; }
+    platform::ToolBar *Toolbar1() const { return m_Toolbar1; }
+    platform::ToolBar *Toolbar2() const { return m_Toolbar2; }
+    QPushButton *cmdOpen() const { return m_cmdOpen; }
+    QPushButton *cmdSave() const { return m_cmdSave; }
+    QAction *menuItem(const QString &name) const { return m_menu.value(name); }
+
+    platform::FileDialog cdbOpenSave;
+    platform::FileDialog dlgCommonDialog;
+    const QList<QIcon> ImageList1;
+    const QList<QIcon> ImageList2;
+
+protected:
+    QWidget *createWindow() override;
+    void releaseControls() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenu(QMainWindow *window);
+    void fitTextAreaToUncoveredClient();
+    static void centreOnScreen(QWidget *window);
+
+    platform::Desktop m_desktop;
+    platform::PlainTextArea *m_txtNotepad = nullptr;
+    platform::StatusBar *m_sbStatusBar = nullptr;
+    platform::ToolBar *m_Toolbar1 = nullptr;
+    platform::ToolBar *m_Toolbar2 = nullptr;
+    QPushButton *m_cmdOpen = nullptr;
+    QPushButton *m_cmdSave = nullptr;
+    QHash<QString, QAction *> m_menu;
+    bool m_centredWithFrame = false;
+};
+
+} // namespace scribix::app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace scribix::platform {
+
+// The application title: a message box without a title of its own carries it.
+inline const QString applicationTitle = QStringLiteral("Scribix");
+
+class MessageBox
+{
+public:
+    enum class Buttons { Ok, YesNoCancel };
+    enum class Icon { None, Information, Exclamation };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    virtual ~MessageBox() = default;
+    // Shows a modal box and returns the user's answer. An empty title means the
+    // application title.
+    virtual Answer show(const QString &prompt, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                        const QString &title = QString()) = 0;
+};
+
+// Modal QMessageBox over the active window.
+class QtMessageBox final : public MessageBox
+{
+public:
+    Answer show(const QString &prompt, Buttons buttons, Icon icon, const QString &title) override;
+};
+
+} // namespace scribix::platform

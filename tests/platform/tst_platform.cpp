@@ -1,0 +1,236 @@
+#include "platform/colors.h"
+#include "platform/file_dialog.h"
+#include "platform/form.h"
+#include "platform/menu_tree.h"
+#include "platform/status_bar.h"
+
+#include "scripted_file_chooser.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace scribix::platform;
+
+namespace {
+
+// A window with one control and one field, to watch what survives an unload.
+class ProbeForm final : public Form
+{
+public:
+    using Form::Form;
+    QLabel *label = nullptr;
+    int field = 0;
+    int loads = 0;
+    bool refuseUnload = false;
+
+protected:
+    QWidget *createWindow() override
+    {
+        auto *w = new QWidget;
+        label = new QLabel(QStringLiteral("fresh"), w);
+        return w;
+    }
+    void releaseControls() override { label = nullptr; }
+    void Form_Load() override { ++loads; }
+    void Form_Unload(bool &cancel) override { cancel = refuseUnload; }
+};
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void colorConversion_data();
+    void colorConversion();
+    void nameFilters_data();
+    void nameFilters();
+    void fileDialogRemembersAndCancels();
+    void formsListKeepsLoadOrder();
+    void formInstanceOutlivesUnload();
+    void closingTheWindowUnloadsUnlessRefused();
+    void checkableMenuItemLeavesItsMarkToTheHandler();
+    void statusBarShowsFixedTextDateAndTime();
+};
+
+void TestPlatform::colorConversion_data()
+{
+    QTest::addColumn<quint32>("value");
+    QTest::addColumn<QColor>("expected");
+    QPalette palette;
+    palette.setColor(QPalette::Button, QColor(1, 2, 3));
+    palette.setColor(QPalette::ButtonText, QColor(4, 5, 6));
+    QTest::newRow("red is the low byte") << 0x000000FFu << QColor(255, 0, 0);
+    QTest::newRow("blue is the third byte") << 0x00FF0000u << QColor(0, 0, 255);
+    QTest::newRow("mixed bytes keep their places") << 0x00FF8040u << QColor(0x40, 0x80, 0xFF);
+    QTest::newRow("silver") << 0x00C0C0C0u << QColor(192, 192, 192);
+    QTest::newRow("system button face") << 0x8000000Fu << QColor(1, 2, 3);
+    QTest::newRow("system button text") << 0x80000012u << QColor(4, 5, 6);
+}
+
+void TestPlatform::colorConversion()
+{
+    QFETCH(quint32, value);
+    QFETCH(QColor, expected);
+    QPalette palette;
+    palette.setColor(QPalette::Button, QColor(1, 2, 3));
+    palette.setColor(QPalette::ButtonText, QColor(4, 5, 6));
+    QCOMPARE(toQColor(value, palette), expected);
+}
+
+void TestPlatform::nameFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("open filter: every file is *")
+        << "Text Files|*.txt*|All Files|*.*" << QStringList{"Text Files (*.txt*)", "All Files (*)"};
+    QTest::newRow("several patterns") << "Docs|*.txt;*.md" << QStringList{"Docs (*.txt *.md)"};
+    QTest::newRow("dangling description ignored") << "Text Files|*.txt|Odd" << QStringList{"Text Files (*.txt)"};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void TestPlatform::nameFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, expected);
+    QCOMPARE(FileDialog::toNameFilters(filter), expected);
+}
+
+void TestPlatform::fileDialogRemembersAndCancels()
+{
+    ScriptedFileChooser chooser;
+    FileDialog dialog(chooser, 20);
+    dialog.filter = QStringLiteral("Text Files|*.txt|All Files|*.*");
+
+    chooser.chooseNext(QStringLiteral("/tmp/a.txt"));
+    QVERIFY(dialog.showOpen());
+    QCOMPARE(dialog.fileName, QStringLiteral("/tmp/a.txt"));
+
+    // The next showing starts from the last choice, and a cancel keeps it.
+    chooser.cancelNext();
+    QVERIFY(!dialog.showSave());
+    QCOMPARE(chooser.shown().last().request.initialPath, QStringLiteral("/tmp/a.txt"));
+    QCOMPARE(chooser.shown().last().mode, ScriptedFileChooser::Mode::Save);
+    QCOMPARE(dialog.fileName, QStringLiteral("/tmp/a.txt"));
+
+    dialog.cancelError = true;
+    chooser.cancelNext();
+    QVERIFY_THROWS_EXCEPTION(DialogCancelled, dialog.showOpen());
+
+    // A name longer than the dialog takes fails like a cancel and is not kept.
+    chooser.chooseNext(QStringLiteral("/tmp/a-name-far-too-long.txt"));
+    QVERIFY_THROWS_EXCEPTION(DialogCancelled, dialog.showOpen());
+    QCOMPARE(dialog.fileName, QStringLiteral("/tmp/a.txt"));
+}
+
+void TestPlatform::formsListKeepsLoadOrder()
+{
+    Forms forms;
+    QSignalSpy allGone(&forms, &Forms::allUnloaded);
+    ProbeForm main(forms), calc(forms), about(forms);
+    main.load();
+    about.load();
+    calc.load();
+    QCOMPARE(forms.loaded(), (QList<Form *>{&main, &about, &calc}));
+    QVERIFY(about.unload());
+    about.load();
+    QCOMPARE(forms.loaded(), (QList<Form *>{&main, &calc, &about}));
+    QVERIFY(calc.unload());
+    QVERIFY(about.unload());
+    QCOMPARE(allGone.count(), 0);
+    QVERIFY(main.unload());
+    QCOMPARE(allGone.count(), 1);
+    QVERIFY(forms.loaded().isEmpty());
+}
+
+void TestPlatform::formInstanceOutlivesUnload()
+{
+    Forms forms;
+    ProbeForm form(forms);
+    form.load();
+    QPointer<QLabel> first = form.label;
+    form.label->setText(QStringLiteral("changed"));
+    form.field = 42;
+    QVERIFY(form.unload());
+    QVERIFY(!form.isLoaded());
+    QVERIFY(!form.label);
+    QTRY_VERIFY(first.isNull()); // the controls are gone once the event loop runs
+
+    form.show();
+    QCOMPARE(form.field, 42);
+    QCOMPARE(form.loads, 2);
+    QCOMPARE(form.label->text(), QStringLiteral("fresh"));
+}
+
+void TestPlatform::closingTheWindowUnloadsUnlessRefused()
+{
+    Forms forms;
+    ProbeForm form(forms);
+    form.show();
+    form.refuseUnload = true;
+    QVERIFY(!form.window()->close());
+    QVERIFY(form.isLoaded());
+    QVERIFY(form.window()->isVisible());
+
+    form.refuseUnload = false;
+    QSignalSpy unloaded(&form, &Form::unloaded);
+    QWidget *window = form.window();
+    QVERIFY(window->close());
+    QCOMPARE(unloaded.count(), 1);
+    QVERIFY(!form.isLoaded());
+    QVERIFY(forms.loaded().isEmpty());
+}
+
+void TestPlatform::checkableMenuItemLeavesItsMarkToTheHandler()
+{
+    QMenuBar bar;
+    int clicks = 0;
+    bool markSeenByHandler = true;
+    QAction *item = nullptr;
+    const MenuItemSpec rows[] = {
+        {"mnuView", {}, "&View", {}},
+        {"mnuViewThing", "mnuView", "&Thing", QKeySequence(Qt::Key_F9), true, false,
+         [&] {
+             ++clicks;
+             markSeenByHandler = item->isChecked();
+         }},
+        {"sep", "mnuView", "-", {}},
+    };
+    const auto items = buildMenuTree(&bar, rows);
+    item = items.value("mnuViewThing");
+    QVERIFY(item);
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F9));
+    QVERIFY(items.value("sep")->isSeparator());
+    QCOMPARE(items.value("mnuView")->menu()->actions().size(), 2);
+
+    item->trigger();
+    QCOMPARE(clicks, 1);
+    QVERIFY(!markSeenByHandler);
+    QVERIFY(!item->isChecked());
+}
+
+void TestPlatform::statusBarShowsFixedTextDateAndTime()
+{
+    const QDateTime when(QDate(2000, 10, 11), QTime(19, 54, 31));
+    StatusBar bar(QStringLiteral("Status"), nullptr, [&] { return when; });
+    bar.resize(633, 18);
+    QCOMPARE(bar.panelText(1), QStringLiteral("Status"));
+    QCOMPARE(bar.panelText(2), QLocale().toString(when.date(), QLocale::ShortFormat));
+    QCOMPARE(bar.panelText(3), QStringLiteral("7:54 PM"));
+    // Hours and minutes only, also where the locale's short form has seconds.
+    QLocale::setDefault(QLocale::c());
+    bar.refresh();
+    QCOMPARE(bar.panelText(3), QStringLiteral("19:54"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    bar.show();
+    for (int panel = 1; panel <= 3; ++panel)
+        QVERIFY2(bar.panel(panel)->width() >= 96, qPrintable(QString::number(panel)));
+    QVERIFY(bar.panel(1)->width() > bar.panel(2)->width());
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
