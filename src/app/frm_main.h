@@ -40,6 +40,15 @@ public:
     QPushButton *cmdSave() const { return m_cmdSave; }
     QAction *menuItem(const QString &name) const { return m_menu.value(name); }
 
+    // File menu, the hidden Open and Save buttons, the toolbar.
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileExit_Click();
+    void cmdOpen_Click();
+    void cmdSave_Click();
+    void Toolbar1_ButtonClick(const platform::ToolButton &Button);
+
     platform::FileDialog cdbOpenSave;
     platform::FileDialog dlgCommonDialog;
     const QList<QIcon> ImageList1;
@@ -49,9 +58,11 @@ protected:
     QWidget *createWindow() override;
     void releaseControls() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void Form_Unload(bool &cancel) override;
 
 private:
     void buildMenu(QMainWindow *window);
+    bool saveAs();
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
 
