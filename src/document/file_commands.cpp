@@ -28,7 +28,7 @@ void tooLarge(MessageBox &messages, const QString &path, qint64 size)
     messages.show(QStringLiteral("\"%1\" is too large to open (%2): Scribix opens files of up to %3. "
                                  "The text in the window is unchanged.")
                       .arg(path, locale.formattedDataSize(size), locale.formattedDataSize(maxOpenSize)),
-                  MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
+        MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
 }
 
 } // namespace
@@ -59,7 +59,7 @@ void fileOpen(platform::TextArea &text, platform::FileDialog &dialog, MessageBox
         messages.show(QStringLiteral("\"%1\" could not be opened: there is not enough free memory for it. "
                                      "The text in the window is unchanged.")
                           .arg(path),
-                      MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
+            MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
         return;
     }
     if (file.status == ReadResult::Status::TooLarge)
@@ -87,7 +87,7 @@ SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dia
     if (!error)
         return SaveOutcome::Saved;
     messages.show(QStringLiteral("\"%1\" could not be saved: %2.").arg(path, *error), MessageBox::Buttons::Ok,
-                  MessageBox::Icon::Exclamation);
+        MessageBox::Icon::Exclamation);
     return SaveOutcome::Failed;
 }
 

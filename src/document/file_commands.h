@@ -27,7 +27,6 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 // Save As: the user picks a name in dialog, and the whole text followed by CR LF is
 // written there in the locale's encoding. Cancel writes nothing and says nothing; a
 // failed write names the file and the system's reason in one message.
-SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dialog,
-                       platform::MessageBox &messages);
+SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dialog, platform::MessageBox &messages);
 
 } // namespace scribix::document

@@ -30,9 +30,8 @@ qsizetype wellFormedLength(const uchar *p, const uchar *end)
     const uchar b0 = p[0];
     if (b0 < 0x80)
         return 1;
-    const auto continuation = [&](qsizetype i, uchar low = 0x80, uchar high = 0xBF) {
-        return p + i < end && p[i] >= low && p[i] <= high;
-    };
+    const auto continuation
+        = [&](qsizetype i, uchar low = 0x80, uchar high = 0xBF) { return p + i < end && p[i] >= low && p[i] <= high; };
     if (b0 < 0xC2)
         return 0;
     if (b0 < 0xE0)
@@ -233,14 +232,14 @@ private:
         size_t outLeft = sizeof ucs4;
         // Room for one character only: iconv stops after it with E2BIG.
         if (iconv(m_toUcs4, &in, &inLeft, &out, &outLeft) == size_t(-1) && outLeft != 0)
-            return {errno == EINVAL ? Decoded::Incomplete : Decoded::Invalid};
+            return { errno == EINVAL ? Decoded::Incomplete : Decoded::Invalid };
         if (outLeft != 0)
-            return {Decoded::Invalid};
+            return { Decoded::Invalid };
         const qsizetype length = in - p;
         *c = qFromLittleEndian(ucs4);
         if (encodeOne(*c) != QByteArrayView(p, length))
-            return {Decoded::Invalid};
-        return {Decoded::Char, length};
+            return { Decoded::Invalid };
+        return { Decoded::Char, length };
     }
 
     QByteArray encodeOne(char32_t c)
@@ -273,7 +272,7 @@ private:
     iconv_t m_fromUcs4;
     // Per byte: its character when it is one alone, `lead` when it starts a longer one,
     // `invalid` otherwise.
-    std::array<char32_t, 256> m_byte{};
+    std::array<char32_t, 256> m_byte {};
     // Per BMP character: the one byte that encodes it, or -1.
     std::vector<qint16> m_bmpByte;
 };

@@ -151,13 +151,13 @@ AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, 
     if (!fd.isValid()) {
         const int error = errno;
         if (error == EACCES || error == EPERM)
-            return {true, std::nullopt};
-        return {false, systemReason(error)};
+            return { true, std::nullopt };
+        return { false, systemReason(error) };
     }
 
     const auto fail = [&](int error) {
         ::unlink(temporary.constData());
-        return AtomicOutcome{false, systemReason(error)};
+        return AtomicOutcome { false, systemReason(error) };
     };
     if (old) {
         // Owner and group first: changing them clears set-ID bits, which fchmod then sets.
@@ -178,8 +178,8 @@ AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, 
         ::unlink(temporary.constData());
         // In a sticky folder only the owner may replace a file that others may write to.
         if (old && (error == EPERM || error == EACCES))
-            return {true, std::nullopt};
-        return {false, systemReason(error)};
+            return { true, std::nullopt };
+        return { false, systemReason(error) };
     }
     // The rename itself reaches the disk with the folder.
     if (const FileDescriptor dir = openFile(folder, O_RDONLY | O_DIRECTORY); dir.isValid())
@@ -197,7 +197,7 @@ ReadResult readFile(const QString &path, qint64 limit)
     if (!fd.isValid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     if (st.st_size > limit)
-        return {ReadResult::Status::TooLarge, {}, st.st_size};
+        return { ReadResult::Status::TooLarge, {}, st.st_size };
 
     QByteArray bytes(st.st_size, Qt::Uninitialized);
     qsizetype total = 0;
@@ -225,9 +225,9 @@ ReadResult readFile(const QString &path, qint64 limit)
             break;
         bytes.append(chunk, got);
         if (bytes.size() > limit)
-            return {ReadResult::Status::TooLarge, {}, bytes.size()};
+            return { ReadResult::Status::TooLarge, {}, bytes.size() };
     }
-    return {ReadResult::Status::Read, std::move(bytes)};
+    return { ReadResult::Status::Read, std::move(bytes) };
 }
 
 std::optional<QString> writeFile(const QString &path, QByteArrayView bytes)

@@ -58,8 +58,7 @@ SessionEnd::~SessionEnd()
 void SessionEnd::readSignal()
 {
     char buffer[16];
-    while (::read(m_fds[1], buffer, sizeof buffer) > 0) {
-    }
+    while (::read(m_fds[1], buffer, sizeof buffer) > 0) { }
     emit ending();
 }
 

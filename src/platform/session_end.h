@@ -25,7 +25,7 @@ signals:
 private:
     void readSignal();
 
-    int m_fds[2] = {-1, -1};
+    int m_fds[2] = { -1, -1 };
     QSocketNotifier *m_notifier = nullptr;
 };
 

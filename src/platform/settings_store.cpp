@@ -10,8 +10,8 @@ QtSettingsStore::QtSettingsStore(const QString &organization)
 {
 }
 
-void QtSettingsStore::saveSetting(const QString &appName, const QString &section, const QString &key,
-                                  const QString &value)
+void QtSettingsStore::saveSetting(
+    const QString &appName, const QString &section, const QString &key, const QString &value)
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, m_organization, appName);
     settings.setValue(section + QLatin1Char('/') + key, value);
@@ -19,7 +19,7 @@ void QtSettingsStore::saveSetting(const QString &appName, const QString &section
     // The values are written as the program ends, with no one left to tell but the log.
     if (settings.status() != QSettings::NoError)
         qWarning("Could not write the setting %s/%s to %s", qPrintable(section), qPrintable(key),
-                 qPrintable(settings.fileName()));
+            qPrintable(settings.fileName()));
 }
 
 } // namespace scribix::platform

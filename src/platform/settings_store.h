@@ -9,8 +9,7 @@ class SettingsStore
 {
 public:
     virtual ~SettingsStore() = default;
-    virtual void saveSetting(const QString &appName, const QString &section, const QString &key,
-                             const QString &value)
+    virtual void saveSetting(const QString &appName, const QString &section, const QString &key, const QString &value)
         = 0;
 };
 
@@ -20,8 +19,7 @@ class QtSettingsStore final : public SettingsStore
 {
 public:
     explicit QtSettingsStore(const QString &organization);
-    void saveSetting(const QString &appName, const QString &section, const QString &key,
-                     const QString &value) override;
+    void saveSetting(const QString &appName, const QString &section, const QString &key, const QString &value) override;
 
 private:
     QString m_organization;

@@ -34,7 +34,7 @@ public:
 
 protected:
     QWidget *createWindow() override { return new QWidget; }
-    void releaseControls() override {}
+    void releaseControls() override { }
     void Form_Unload(bool &) override { m_log << m_name; }
 
 private:
@@ -108,7 +108,7 @@ void TestFrmMainFiles::expectDialog(Dialog dialog)
     }
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.constFirst().mode,
-             dialog == Dialog::Open ? ScriptedFileChooser::Mode::Open : ScriptedFileChooser::Mode::Save);
+        dialog == Dialog::Open ? ScriptedFileChooser::Mode::Open : ScriptedFileChooser::Mode::Save);
 }
 
 void TestFrmMainFiles::commandsReachTheirHandlers_data()
@@ -184,8 +184,8 @@ void TestFrmMainFiles::exitAsksToSave_data()
     QTest::newRow("Yes, then a failed write keeps the window")
         << "keep this" << Answer::Yes << Chosen::BadName << false << false;
     QTest::newRow("No") << "keep this" << Answer::No << Chosen::Nothing << true << false;
-    QTest::newRow("Cancel, Escape or the close box") << "keep this" << Answer::Cancel << Chosen::Nothing << false
-                                                     << false;
+    QTest::newRow("Cancel, Escape or the close box")
+        << "keep this" << Answer::Cancel << Chosen::Nothing << false << false;
 }
 
 void TestFrmMainFiles::exitAsksToSave()
@@ -243,10 +243,9 @@ void TestFrmMainFiles::expectPlacementSaved(const QRect &frame)
     const QString section = QStringLiteral("Settings");
     const auto twips = [](int pixels) { return QString::number(pixels * 15); };
     QCOMPARE(m_desktop->settings.writes(),
-             (QList<RecordingSettingsStore::Write>{{app, section, "MainLeft", twips(frame.left())},
-                                                   {app, section, "MainTop", twips(frame.top())},
-                                                   {app, section, "MainWidth", twips(frame.width())},
-                                                   {app, section, "MainHeight", twips(frame.height())}}));
+        (QList<RecordingSettingsStore::Write> { { app, section, "MainLeft", twips(frame.left()) },
+            { app, section, "MainTop", twips(frame.top()) }, { app, section, "MainWidth", twips(frame.width()) },
+            { app, section, "MainHeight", twips(frame.height()) } }));
 }
 
 void TestFrmMainFiles::shutdownUnloadsOthersNewestFirstThenSavesPlacement()
@@ -266,7 +265,7 @@ void TestFrmMainFiles::shutdownUnloadsOthersNewestFirstThenSavesPlacement()
     const QRect frame = m_main->window()->frameGeometry();
 
     QVERIFY(m_main->unload());
-    QCOMPARE(unloads, (QStringList{"about", "printing", "calculator"}));
+    QCOMPARE(unloads, (QStringList { "about", "printing", "calculator" }));
     QVERIFY(m_desktop->forms.loaded().isEmpty());
     expectPlacementSaved(frame);
     QVERIFY(m_desktop->settings.writes().constFirst().value.startsWith(QLatin1Char('-')));

@@ -69,8 +69,8 @@ private:
             return;
         built = true;
         QProcess::execute(QStringLiteral("localedef"),
-                          {QStringLiteral("-i"), QStringLiteral("en_US"), QStringLiteral("-f"),
-                           QStringLiteral("ISO-8859-1"), folder.filePath(QStringLiteral("en_US.ISO-8859-1"))});
+            { QStringLiteral("-i"), QStringLiteral("en_US"), QStringLiteral("-f"), QStringLiteral("ISO-8859-1"),
+                folder.filePath(QStringLiteral("en_US.ISO-8859-1")) });
         qputenv("LOCPATH", QFile::encodeName(folder.path()));
     }
 
@@ -95,17 +95,17 @@ public:
         m_text = text;
     }
     qsizetype selStart() const override { return 0; }
-    void setSelStart(qsizetype) override {}
+    void setSelStart(qsizetype) override { }
     qsizetype selLength() const override { return 0; }
-    void setSelLength(qsizetype) override {}
+    void setSelLength(qsizetype) override { }
     QString selText() const override { return {}; }
     Alignment alignment() const override { return Left; }
-    void setAlignment(Alignment) override {}
+    void setAlignment(Alignment) override { }
     bool locked() const override { return false; }
-    void setLocked(bool) override {}
-    void setForeColor(const QColor &) override {}
-    void setBackColor(const QColor &) override {}
-    void setFocus() override {}
+    void setLocked(bool) override { }
+    void setForeColor(const QColor &) override { }
+    void setBackColor(const QColor &) override { }
+    void setFocus() override { }
     bool hasFocus() const override { return false; }
     QWidget *widget() override { return nullptr; }
 
@@ -119,8 +119,17 @@ private:
 };
 
 enum class Fault { ReadOnlyTarget, ReadOnlyFolder, FileSizeLimit, FolderGone, Directory };
-enum class Target { Plain, Mode0640, OtherOwner, SymbolicLink, RelativeLink, LinkToMissing, HardLink,
-                    WritableFileInReadOnlyFolder, LongerOldContent };
+enum class Target {
+    Plain,
+    Mode0640,
+    OtherOwner,
+    SymbolicLink,
+    RelativeLink,
+    LinkToMissing,
+    HardLink,
+    WritableFileInReadOnlyFolder,
+    LongerOldContent
+};
 
 } // namespace
 
@@ -187,7 +196,7 @@ void TestFileCommands::cleanup()
 {
     // Folders made read-only by a test must be writable again to be removed.
     if (m_dir)
-        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), m_dir->path()});
+        QProcess::execute(QStringLiteral("chmod"), { QStringLiteral("-R"), QStringLiteral("u+rwx"), m_dir->path() });
     m_text.reset();
     m_dialog.reset();
     m_chooser.reset();
@@ -202,20 +211,24 @@ void TestFileCommands::roundTrip_data()
         const char *name;
         QByteArray bytes;
     } files[] = {
-        {"empty file", QByteArray()},
-        {"abc", QByteArray("abc")},
-        {"CRLF", QByteArray("one\r\ntwo\r\nthree")},
-        {"LF only", QByteArray("one\ntwo\nthree")},
-        {"CR only", QByteArray("one\rtwo\rthree")},
-        {"mixed endings", QByteArray("a\r\nb\nc\rd\r\r\ne\n\r")},
-        {"final break", QByteArray("last line\r\n")},
-        {"invalid UTF-8", QByteArray("ok \xC3\x28 \xE2\x82 \xFF\xFE \xED\xA0\x80 end")},
-        {"NUL bytes", QByteArray("a\0b\0\0c", 6)},
-        {"Latin-1 text", QByteArray("Caf\xE9 cr\xE8me br\xFBl\xE9" "e \xA9 \xFF")},
-        {"byte-order mark", QByteArray("\xEF\xBB\xBFwith a mark")},
-        {"UTF-8 text", QByteArray("gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80")},
+        { "empty file", QByteArray() },
+        { "abc", QByteArray("abc") },
+        { "CRLF", QByteArray("one\r\ntwo\r\nthree") },
+        { "LF only", QByteArray("one\ntwo\nthree") },
+        { "CR only", QByteArray("one\rtwo\rthree") },
+        { "mixed endings", QByteArray("a\r\nb\nc\rd\r\r\ne\n\r") },
+        { "final break", QByteArray("last line\r\n") },
+        { "invalid UTF-8", QByteArray("ok \xC3\x28 \xE2\x82 \xFF\xFE \xED\xA0\x80 end") },
+        { "NUL bytes", QByteArray("a\0b\0\0c", 6) },
+        { "Latin-1 text",
+            QByteArray("Caf\xE9 cr\xE8me br\xFBl\xE9"
+                       "e \xA9 \xFF") },
+        { "byte-order mark", QByteArray("\xEF\xBB\xBFwith a mark") },
+        { "UTF-8 text",
+            QByteArray("gr\xC3\xBC\xC3\x9F"
+                       "e \xE2\x82\xAC \xF0\x9F\x98\x80") },
     };
-    for (const char *locale : {"C.UTF-8", "en_US.ISO-8859-1"}) {
+    for (const char *locale : { "C.UTF-8", "en_US.ISO-8859-1" }) {
         for (const auto &file : files)
             QTest::addRow("%s, %s", locale, file.name) << QByteArray(locale) << file.bytes;
     }
@@ -262,7 +275,7 @@ void TestFileCommands::cancelChangesNothing()
     QVERIFY(m_dialog->cancelError);
     QCOMPARE(m_text->text(), QStringLiteral("keep\r\nme"));
     QCOMPARE(contentOf(path("file.txt")), QByteArray("on disk"));
-    QCOMPARE(folderEntries(), QStringList{"file.txt"});
+    QCOMPARE(folderEntries(), QStringList { "file.txt" });
     QCOMPARE(m_dialog->fileName, path("file.txt"));
     QCOMPARE(m_messages.shown().size(), 0);
 }
@@ -278,10 +291,10 @@ void TestFileCommands::dialogOffersFiltersAndTheLastPath()
     const QList<ScriptedFileChooser::Shown> &shown = m_chooser->shown();
     QCOMPARE(shown.size(), 3);
     QCOMPARE(shown[0].mode, ScriptedFileChooser::Mode::Open);
-    QCOMPARE(shown[0].request.nameFilters, (QStringList{"Text Files (*.txt*)", "All Files (*)"}));
+    QCOMPARE(shown[0].request.nameFilters, (QStringList { "Text Files (*.txt*)", "All Files (*)" }));
     QCOMPARE(shown[0].request.initialPath, QString());
     QCOMPARE(shown[1].mode, ScriptedFileChooser::Mode::Save);
-    QCOMPARE(shown[1].request.nameFilters, (QStringList{"Text Files (*.txt)", "All Files (*)"}));
+    QCOMPARE(shown[1].request.nameFilters, (QStringList { "Text Files (*.txt)", "All Files (*)" }));
     QCOMPARE(shown[1].request.initialPath, path("first.txt"));
     QCOMPARE(shown[2].request.initialPath, path("no extension"));
     // No extension is added to a name typed without one.
@@ -406,8 +419,8 @@ void TestFileCommands::failedWriteKeepsEverything()
         QVERIFY(!QFileInfo::exists(target));
     QCOMPARE(m_messages.shown().size(), 1);
     const ScriptedMessageBox::Shown &message = m_messages.shown().constFirst();
-    QVERIFY2(message.prompt.contains(target) && message.prompt.contains(qt_error_string(error)),
-             qPrintable(message.prompt));
+    QVERIFY2(
+        message.prompt.contains(target) && message.prompt.contains(qt_error_string(error)), qPrintable(message.prompt));
     QCOMPARE(message.buttons, platform::MessageBox::Buttons::Ok);
     QCOMPARE(message.icon, platform::MessageBox::Icon::Exclamation);
 }
@@ -438,7 +451,7 @@ void TestFileCommands::saveReplacesContentAndKeepsTheFile()
 
     QDir dir(m_dir->path());
     QString chosen = path("file.txt"); // the name picked in the dialog
-    QString written = chosen;          // the file that must hold the text
+    QString written = chosen; // the file that must hold the text
     switch (kind) {
     case Target::Plain:
         break;
@@ -520,7 +533,7 @@ void TestFileCommands::busyCursorWhileWorking()
     document::fileOpen(text, *m_dialog, m_messages);
     m_chooser->chooseNext(path("saved.txt"));
     QCOMPARE(document::fileSaveAs(text, *m_dialog, m_messages), SaveOutcome::Saved);
-    QCOMPARE(text.cursorShapes, (QList<int>{Qt::WaitCursor, Qt::WaitCursor}));
+    QCOMPARE(text.cursorShapes, (QList<int> { Qt::WaitCursor, Qt::WaitCursor }));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 

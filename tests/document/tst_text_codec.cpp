@@ -78,7 +78,7 @@ void TestTextCodec::bytesRoundTrip()
 void TestTextCodec::randomBytesRoundTrip_data()
 {
     QTest::addColumn<QByteArray>("codeset");
-    for (const char *codeset : {"UTF-8", "ISO-8859-1", "KOI8-R", "CP1252", "EUC-JP", "GB18030", "SHIFT_JIS", "BIG5"})
+    for (const char *codeset : { "UTF-8", "ISO-8859-1", "KOI8-R", "CP1252", "EUC-JP", "GB18030", "SHIFT_JIS", "BIG5" })
         QTest::newRow(codeset) << QByteArray(codeset);
 }
 
@@ -89,14 +89,14 @@ void TestTextCodec::randomBytesRoundTrip()
     QFETCH(QByteArray, codeset);
     const TextCodec codec(codeset);
     QRandomGenerator random(20240611);
-    const uchar interesting[] = {0x00, 0x0A, 0x0D, 0x5C, 0x7E, 0x80, 0x81, 0x8E, 0x8F, 0xA1,
-                                 0xBF, 0xC2, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF8, 0xFE, 0xFF};
+    const uchar interesting[] = { 0x00, 0x0A, 0x0D, 0x5C, 0x7E, 0x80, 0x81, 0x8E, 0x8F, 0xA1, 0xBF, 0xC2, 0xE0, 0xED,
+        0xEF, 0xF0, 0xF4, 0xF8, 0xFE, 0xFF };
     for (int run = 0; run < 2000; ++run) {
         QByteArray input;
         const int length = random.bounded(48);
         for (int i = 0; i < length; ++i)
-            input += char(random.bounded(3) == 0 ? interesting[random.bounded(int(sizeof interesting))]
-                                                 : random.bounded(256));
+            input += char(
+                random.bounded(3) == 0 ? interesting[random.bounded(int(sizeof interesting))] : random.bounded(256));
         const QByteArray output = codec.encode(codec.decode(input));
         if (output != input)
             QFAIL(qPrintable(QStringLiteral("%1 came back as %2").arg(input.toHex(' '), output.toHex(' '))));
@@ -116,8 +116,8 @@ void TestTextCodec::decodesToCharacters_data()
         << QByteArray("UTF-8") << QByteArray("a\xE9z") << (QStringLiteral("a") + QChar(0xDCE9) + QStringLiteral("z"));
     QTest::newRow("cut sequence: one stand-in per byte")
         << QByteArray("UTF-8") << QByteArray("\xE2\x82") << (QString(QChar(0xDCE2)) + QChar(0xDC82));
-    QTest::newRow("C locale reads UTF-8") << QByteArray("ANSI_X3.4-1968") << QByteArray("\xC3\xA9")
-                                          << QStringLiteral("\u00E9");
+    QTest::newRow("C locale reads UTF-8")
+        << QByteArray("ANSI_X3.4-1968") << QByteArray("\xC3\xA9") << QStringLiteral("\u00E9");
     QTest::newRow("ISO-8859-1: one character per byte")
         << QByteArray("ISO-8859-1") << QByteArray("\xE9\xC3\xA9\r\n") << QStringLiteral("\u00E9\u00C3\u00A9\r\n");
     QTest::newRow("CP1252: euro, undefined byte stands in")
@@ -140,7 +140,8 @@ void TestTextCodec::encodesCharacters_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("output");
     QTest::newRow("UTF-8 typed text") << QByteArray("UTF-8") << QStringLiteral("gr\u00FC\u00DFe \U0001F600\r\n")
-                                      << QByteArray("gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80\r\n");
+                                      << QByteArray("gr\xC3\xBC\xC3\x9F"
+                                                    "e \xF0\x9F\x98\x80\r\n");
     QTest::newRow("UTF-8: a lone high surrogate is '?'")
         << QByteArray("UTF-8") << (QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b")) << QByteArray("a?b");
     QTest::newRow("UTF-8: a lone low surrogate past the stand-ins is '?'")

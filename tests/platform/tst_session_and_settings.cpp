@@ -32,14 +32,14 @@ void TestSessionAndSettings::initTestCase()
 void TestSessionAndSettings::settingsLandInTheUsersIniFile()
 {
     QtSettingsStore store(QStringLiteral("Scribix"));
-    store.saveSetting(QStringLiteral("Scribix"), QStringLiteral("Settings"), QStringLiteral("MainLeft"),
-                      QStringLiteral("-15"));
-    store.saveSetting(QStringLiteral("Scribix"), QStringLiteral("Settings"), QStringLiteral("MainTop"),
-                      QStringLiteral("4320"));
+    store.saveSetting(
+        QStringLiteral("Scribix"), QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("-15"));
+    store.saveSetting(
+        QStringLiteral("Scribix"), QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("4320"));
     QFile ini(m_config.filePath(QStringLiteral("Scribix/Scribix.ini")));
     QVERIFY2(ini.open(QIODevice::ReadOnly), qPrintable(ini.fileName()));
     const QList<QByteArray> lines = ini.readAll().trimmed().split('\n');
-    QCOMPARE(lines, (QList<QByteArray>{"[Settings]", "MainLeft=-15", "MainTop=4320"}));
+    QCOMPARE(lines, (QList<QByteArray> { "[Settings]", "MainLeft=-15", "MainTop=4320" }));
 }
 
 void TestSessionAndSettings::sigtermEndsTheSessionFromTheEventLoop()

@@ -13,10 +13,9 @@ public:
         bool operator==(const Write &) const = default;
     };
 
-    void saveSetting(const QString &appName, const QString &section, const QString &key,
-                     const QString &value) override
+    void saveSetting(const QString &appName, const QString &section, const QString &key, const QString &value) override
     {
-        m_writes.append({appName, section, key, value});
+        m_writes.append({ appName, section, key, value });
     }
     const QList<Write> &writes() const { return m_writes; }
 

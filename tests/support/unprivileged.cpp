@@ -41,20 +41,20 @@ bool runsUnprivileged()
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setWorkingDirectory(home.path());
-    child.start(setpriv, {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                          QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                          QCoreApplication::applicationFilePath(), row});
+    child.start(setpriv,
+        { QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+            QStringLiteral("--"), QCoreApplication::applicationFilePath(), row });
     if (!child.waitForFinished(240000)) {
         child.kill();
         child.waitForFinished();
-        QTest::qFail(qPrintable(QStringLiteral("the row did not finish as nobody:\n") + child.readAll()), __FILE__,
-                     __LINE__);
+        QTest::qFail(
+            qPrintable(QStringLiteral("the row did not finish as nobody:\n") + child.readAll()), __FILE__, __LINE__);
         return false;
     }
     const QString output = QString::fromLocal8Bit(child.readAll());
     if (child.exitCode() == 126 || child.exitCode() == 127) {
         QTest::qSkip(qPrintable(QStringLiteral("nobody cannot run this test executable: ") + output.trimmed()),
-                     __FILE__, __LINE__);
+            __FILE__, __LINE__);
         return false;
     }
     const QRegularExpression skipped(QStringLiteral("^SKIP   : (.*)$"), QRegularExpression::MultilineOption);
@@ -62,10 +62,10 @@ bool runsUnprivileged()
         QTest::qSkip(qPrintable(QStringLiteral("as nobody: ") + skip.captured(1)), __FILE__, __LINE__);
         return false;
     }
-    const QString passed = QStringLiteral("PASS   : %1::%2(%3)")
-                               .arg(QString::fromLatin1(QTest::testObject()->metaObject()->className()),
-                                    QString::fromLatin1(QTest::currentTestFunction()),
-                                    QString::fromUtf8(QTest::currentDataTag()));
+    const QString passed
+        = QStringLiteral("PASS   : %1::%2(%3)")
+              .arg(QString::fromLatin1(QTest::testObject()->metaObject()->className()),
+                  QString::fromLatin1(QTest::currentTestFunction()), QString::fromUtf8(QTest::currentDataTag()));
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || !output.contains(passed)) {
         QTest::qFail(qPrintable(QStringLiteral("as nobody:\n") + output), __FILE__, __LINE__);
         return false;
