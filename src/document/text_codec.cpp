@@ -4,8 +4,10 @@
 #include <QStringEncoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
 #include <vector>
@@ -120,16 +122,6 @@ bool namesUtf8(QByteArray codeset)
         || codeset == "USASCII";
 }
 
-void appendUcs4(QString &text, char32_t c)
-{
-    if (QChar::requiresSurrogates(c)) {
-        text.append(QChar(QChar::highSurrogate(c)));
-        text.append(QChar(QChar::lowSurrogate(c)));
-    } else {
-        text.append(QChar(char16_t(c)));
-    }
-}
-
 } // namespace
 
 // Any other encoding, through iconv. A sequence counts as a character only when it
@@ -147,9 +139,15 @@ public:
             const char byte = char(b);
             char32_t c = 0;
             const Decoded decoded = decodeOne(&byte, 1, &c);
-            m_byte[b] = decoded.status == Decoded::Char ? c : decoded.status == Decoded::Incomplete ? lead : invalid;
-            if (decoded.status == Decoded::Char && c < 0x10000)
+            m_lead[b] = decoded.status == Decoded::Incomplete;
+            if (decoded.status == Decoded::Char && c < 0x10000) {
+                m_unit[b] = char16_t(c);
                 m_bmpByte[c] = qint16(b);
+            } else {
+                // A character beyond the BMP from one byte goes the long way, as a lead.
+                m_lead[b] = m_lead[b] || decoded.status == Decoded::Char;
+                m_unit[b] = char16_t(standInBase + b);
+            }
         }
     }
     ~Legacy()
@@ -160,55 +158,71 @@ public:
     Legacy(const Legacy &) = delete;
     Legacy &operator=(const Legacy &) = delete;
 
+    // No byte gives more than one UTF-16 unit, nor any longer sequence more units than bytes.
     QString decode(QByteArrayView bytes)
     {
-        QString text;
-        text.reserve(bytes.size());
+        QString text(bytes.size(), Qt::Uninitialized);
+        auto *out = reinterpret_cast<char16_t *>(text.data());
         const char *const data = bytes.data();
         const qsizetype size = bytes.size();
         for (qsizetype i = 0; i < size;) {
             const auto b = uchar(data[i]);
-            const char32_t single = m_byte[b];
-            if (single < lead) {
-                appendUcs4(text, single);
-                ++i;
-                continue;
-            }
-            if (single == lead) {
-                char32_t c = 0;
-                const Decoded decoded = decodeOne(data + i, size - i, &c);
-                if (decoded.status == Decoded::Char) {
-                    appendUcs4(text, c);
+            char32_t c = 0;
+            if (m_lead[b]) {
+                if (const Decoded decoded = decodeOne(data + i, size - i, &c); decoded.status == Decoded::Char) {
+                    if (QChar::requiresSurrogates(c)) {
+                        *out++ = QChar::highSurrogate(c);
+                        *out++ = QChar::lowSurrogate(c);
+                    } else {
+                        *out++ = char16_t(c);
+                    }
                     i += decoded.length;
                     continue;
                 }
             }
-            text.append(QChar(char16_t(standInBase + b)));
+            *out++ = m_unit[b];
             ++i;
         }
+        text.truncate(out - reinterpret_cast<const char16_t *>(text.constData()));
         return text;
     }
 
     QByteArray encode(QStringView text)
     {
-        QByteArray bytes;
-        bytes.reserve(text.size());
+        QByteArray bytes(text.size() + maxCharLength, Qt::Uninitialized);
+        qsizetype length = 0;
+        const auto room = [&](qsizetype needed) {
+            if (bytes.size() - length < needed)
+                bytes.resize(std::max(bytes.size() * 2, length + needed));
+        };
+        const auto put = [&](char byte) {
+            room(1);
+            bytes[length++] = byte;
+        };
+        const auto putEncoded = [&](char32_t c) {
+            room(maxCharLength);
+            const qsizetype written = encodeOne(c, bytes.data() + length);
+            if (written > 0)
+                length += written;
+            else
+                bytes[length++] = replacement;
+        };
         const char16_t *p = text.utf16();
         const char16_t *const end = p + text.size();
         while (p < end) {
             const char16_t unit = *p++;
-            if (QChar::isHighSurrogate(unit) && p < end && QChar::isLowSurrogate(*p)) {
-                appendEncoded(bytes, QChar::surrogateToUcs4(unit, *p++));
-            } else if (isStandIn(unit)) {
-                bytes += char(unit - standInBase);
-            } else if (QChar::isSurrogate(unit)) {
-                bytes += replacement;
-            } else if (m_bmpByte[unit] >= 0) {
-                bytes += char(m_bmpByte[unit]);
-            } else {
-                appendEncoded(bytes, unit);
-            }
+            if (QChar::isHighSurrogate(unit) && p < end && QChar::isLowSurrogate(*p))
+                putEncoded(QChar::surrogateToUcs4(unit, *p++));
+            else if (isStandIn(unit))
+                put(char(unit - standInBase));
+            else if (QChar::isSurrogate(unit))
+                put(replacement);
+            else if (m_bmpByte[unit] >= 0)
+                put(char(m_bmpByte[unit]));
+            else
+                putEncoded(unit);
         }
+        bytes.truncate(length);
         return bytes;
     }
 
@@ -217,8 +231,6 @@ private:
         enum Status { Char, Incomplete, Invalid } status;
         qsizetype length = 0;
     };
-    static constexpr char32_t lead = 0xFFFFFFFE;
-    static constexpr char32_t invalid = 0xFFFFFFFF;
     // No encoding that a locale may use has longer characters.
     static constexpr qsizetype maxCharLength = 16;
 
@@ -237,42 +249,36 @@ private:
             return { Decoded::Invalid };
         const qsizetype length = in - p;
         *c = qFromLittleEndian(ucs4);
-        if (encodeOne(*c) != QByteArrayView(p, length))
+        char back[maxCharLength];
+        if (encodeOne(*c, back) != length || memcmp(back, p, size_t(length)) != 0)
             return { Decoded::Invalid };
         return { Decoded::Char, length };
     }
 
-    QByteArray encodeOne(char32_t c)
+    // Writes the bytes of c to out (room for maxCharLength) and returns their number,
+    // or 0 when the encoding has no such character.
+    qsizetype encodeOne(char32_t c, char *out)
     {
         iconv(m_fromUcs4, nullptr, nullptr, nullptr, nullptr);
         const char32_t ucs4 = qToLittleEndian(c);
         char *in = const_cast<char *>(reinterpret_cast<const char *>(&ucs4));
         size_t inLeft = sizeof ucs4;
-        char buffer[maxCharLength];
-        char *out = buffer;
-        size_t outLeft = sizeof buffer;
+        char *const start = out;
+        size_t outLeft = maxCharLength;
         if (iconv(m_fromUcs4, &in, &inLeft, &out, &outLeft) == size_t(-1))
-            return {};
+            return 0;
         // A stateful encoding returns to its initial shift state after each character.
         if (iconv(m_fromUcs4, nullptr, nullptr, &out, &outLeft) == size_t(-1))
-            return {};
-        return QByteArray(buffer, out - buffer);
-    }
-
-    void appendEncoded(QByteArray &bytes, char32_t c)
-    {
-        const QByteArray encoded = encodeOne(c);
-        if (encoded.isEmpty())
-            bytes += replacement;
-        else
-            bytes += encoded;
+            return 0;
+        return out - start;
     }
 
     iconv_t m_toUcs4;
     iconv_t m_fromUcs4;
-    // Per byte: its character when it is one alone, `lead` when it starts a longer one,
-    // `invalid` otherwise.
-    std::array<char32_t, 256> m_byte {};
+    // Per byte: whether it starts a longer character, and else its UTF-16 unit (its
+    // stand-in when it is no character).
+    std::array<bool, 256> m_lead {};
+    std::array<char16_t, 256> m_unit {};
     // Per BMP character: the one byte that encodes it, or -1.
     std::vector<qint16> m_bmpByte;
 };
