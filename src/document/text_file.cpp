@@ -55,6 +55,16 @@ FileDescriptor openFile(const QByteArray &path, int flags, mode_t mode = 0)
     return FileDescriptor(fd);
 }
 
+// read() that carries on when a signal interrupts it.
+ssize_t readSome(int fd, char *buffer, qsizetype size)
+{
+    ssize_t got = 0;
+    do
+        got = ::read(fd, buffer, size_t(size));
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
 // 0, or the errno of the failed write.
 int writeAll(int fd, QByteArrayView bytes)
 {
@@ -114,16 +124,23 @@ std::optional<QByteArray> followLinks(QByteArray path)
     return std::nullopt;
 }
 
+// Writes bytes, flushes them to the disk and closes fd: 0, or the errno of the step
+// that failed.
+int writeToDisk(FileDescriptor &fd, QByteArrayView bytes)
+{
+    if (const int error = writeAll(fd.get(), bytes))
+        return error;
+    if (::fsync(fd.get()) != 0 || fd.close() != 0)
+        return errno;
+    return 0;
+}
+
 std::optional<QString> writeInPlace(FileDescriptor fd, QByteArrayView bytes)
 {
     if (::ftruncate(fd.get(), 0) != 0)
         return systemReason(errno);
-    if (const int error = writeAll(fd.get(), bytes))
+    if (const int error = writeToDisk(fd, bytes))
         return systemReason(error);
-    if (::fsync(fd.get()) != 0)
-        return systemReason(errno);
-    if (fd.close() != 0)
-        return systemReason(errno);
     return std::nullopt;
 }
 
@@ -167,12 +184,8 @@ AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, 
         if (::fchmod(fd.get(), old->st_mode & 07777) != 0)
             return fail(errno);
     }
-    if (const int error = writeAll(fd.get(), bytes))
+    if (const int error = writeToDisk(fd, bytes))
         return fail(error);
-    if (::fsync(fd.get()) != 0)
-        return fail(errno);
-    if (fd.close() != 0)
-        return fail(errno);
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
@@ -202,27 +215,20 @@ ReadResult readFile(const QString &path, qint64 limit)
     QByteArray bytes(st.st_size, Qt::Uninitialized);
     qsizetype total = 0;
     while (total < bytes.size()) {
-        const ssize_t got = ::read(fd.get(), bytes.data() + total, size_t(bytes.size() - total));
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = readSome(fd.get(), bytes.data() + total, bytes.size() - total);
         if (got < 0)
             return {};
         if (got == 0)
-            break;
+            break; // it shrank meanwhile
         total += got;
     }
     bytes.truncate(total);
     // The file may hold more than its size said: it grew meanwhile, or it is generated
     // as it is read (/proc).
     char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
+    for (ssize_t got = 0; (got = readSome(fd.get(), chunk, sizeof chunk)) != 0;) {
         if (got < 0)
             return {};
-        if (got == 0)
-            break;
         bytes.append(chunk, got);
         if (bytes.size() > limit)
             return { ReadResult::Status::TooLarge, {}, bytes.size() };

@@ -26,6 +26,14 @@ QByteArray bytes(const char *data, qsizetype size)
     return QByteArray(data, size);
 }
 
+QByteArray everyByte()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    return all;
+}
+
 } // namespace
 
 void TestTextCodec::bytesRoundTrip_data()
@@ -49,18 +57,8 @@ void TestTextCodec::bytesRoundTrip_data()
     QTest::newRow("emoji then bad byte") << utf8 << QByteArray("\xF0\x9F\x98\x80\xDC");
     QTest::newRow("noncharacters") << utf8 << QByteArray("\xEF\xBF\xBE\xEF\xB7\x90\xF4\x8F\xBF\xBF");
     QTest::newRow("UTF-8 looking like a stand-in") << utf8 << QByteArray("\xED\xB3\x80");
-    QTest::newRow("every byte, UTF-8") << utf8 << [] {
-        QByteArray all;
-        for (int b = 0; b < 256; ++b)
-            all += char(b);
-        return all;
-    }();
-    QTest::newRow("every byte, ISO-8859-1") << QByteArray("ISO-8859-1") << [] {
-        QByteArray all;
-        for (int b = 255; b >= 0; --b)
-            all += char(b);
-        return all;
-    }();
+    QTest::newRow("every byte, UTF-8") << utf8 << everyByte();
+    QTest::newRow("every byte, ISO-8859-1") << QByteArray("ISO-8859-1") << everyByte();
     QTest::newRow("CP1252 undefined bytes") << QByteArray("CP1252") << QByteArray("\x80\x81\x8D\x8F\x90\x9D");
     QTest::newRow("EUC-JP with a cut character") << QByteArray("EUC-JP") << QByteArray("\xC6\xFC\xCB\xDC\xB8\xEC\xA4");
     QTest::newRow("Shift_JIS duplicates") << QByteArray("SHIFT_JIS") << QByteArray("\x81\x60\x81\x5F\x5C\x7E");
