@@ -2,6 +2,8 @@
 
 #include "dictionaries.h"
 
+#include <algorithm>
+
 namespace scribix::speller {
 
 namespace {
@@ -18,6 +20,18 @@ QString chooseLanguage(const QStringList &installed, const QString &preferred)
     if (installed.contains(QStringLiteral("en_US")))
         return QStringLiteral("en_US");
     return installed.value(0);
+}
+
+bool isCapitalised(const QString &word)
+{
+    return word.size() > 1 && word.front().isUpper() && word.sliced(1) == word.sliced(1).toLower();
+}
+
+QString capitalised(QString word)
+{
+    if (!word.isEmpty())
+        word[0] = word[0].toUpper();
+    return word;
 }
 
 } // namespace
@@ -64,7 +78,19 @@ SentenceContext SpellingSession::sentence() const
 QStringList SpellingSession::suggestions() const
 {
     const QString misspelled = word();
-    QStringList suggestions = m_dictionary->suggestions(checkingForm(misspelled));
+    const QString form = checkingForm(misspelled);
+    QStringList suggestions;
+    // A capitalised word opening a sentence is most often a common word, and for it
+    // the dictionary offers proper names first ("Te" for "Teh"): there the corrections
+    // of the lower-case word come first, capitalised. Elsewhere it is likely a name.
+    const QString before = sentence().before;
+    const bool opensSentence = std::none_of(before.begin(), before.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (opensSentence && isCapitalised(form)) {
+        for (const QString &suggestion : m_dictionary->suggestions(form.toLower()))
+            suggestions.append(capitalised(suggestion));
+    }
+    suggestions += m_dictionary->suggestions(form);
+    suggestions.removeDuplicates();
     for (QString &suggestion : suggestions)
         suggestion = inStyleOf(misspelled, suggestion);
     return suggestions;

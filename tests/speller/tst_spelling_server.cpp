@@ -46,6 +46,8 @@ private slots:
     void decisions_data();
     void decisions();
     void suggestionsAndSentence();
+    void suggestionsFollowTheWord_data();
+    void suggestionsFollowTheWord();
     void lineBreaksComeBackUnchanged_data();
     void lineBreaksComeBackUnchanged();
     void addedWordPersistsAcrossServers();
@@ -169,6 +171,28 @@ void TestSpellingServer::suggestionsAndSentence()
     QVERIFY2(shown.suggestions.contains(u"the"), qPrintable(shown.suggestions.join(u',')));
     QCOMPARE(shown.language, QStringLiteral("en_US"));
     QVERIFY(shown.missingLanguage.isEmpty());
+}
+
+void TestSpellingServer::suggestionsFollowTheWord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // among the first two suggestions
+    QTest::newRow("lower case") << "the teh cat" << "the";
+    QTest::newRow("capitalised opening a sentence") << "Teh cat sat." << "The";
+    QTest::newRow("capitalised after an opening quote") << "He said: done. \"Teh cat sat.\"" << "The";
+    QTest::newRow("capitalised inside a sentence: likely a name") << "We flew to Londn today." << "London";
+    QTest::newRow("all capitals") << "TEH CAT" << "THE";
+    QTest::newRow("curly apostrophe kept") << "I could’nt know" << "couldn’t";
+}
+
+void TestSpellingServer::suggestionsFollowTheWord()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    spellCheck(text);
+    QVERIFY(!m_dialog->shown().isEmpty());
+    const QStringList suggestions = m_dialog->shown().first().suggestions;
+    QVERIFY2(suggestions.mid(0, 2).contains(expected), qPrintable(suggestions.join(u", ")));
 }
 
 void TestSpellingServer::lineBreaksComeBackUnchanged_data()
