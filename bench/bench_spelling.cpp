@@ -29,7 +29,7 @@ QStringList wordList()
     dic.readLine(); // the count
     while (!dic.atEnd()) {
         const QString word = QString::fromUtf8(dic.readLine()).section(u'/', 0, 0).trimmed();
-        if (!word.isEmpty() && nextWord(word, 0) == WordSpan{0, word.size()})
+        if (!word.isEmpty() && nextWord(word, 0) == WordSpan { 0, word.size() })
             words.append(word);
     }
     return words;
@@ -124,8 +124,8 @@ int main(int argc, char *argv[])
     const double again = milliseconds(timer);
 
     std::printf("text: %lld characters, %lld words (%lld distinct), %d unknown to the dictionary\n",
-                static_cast<long long>(text.size()), static_cast<long long>(wordCount),
-                static_cast<long long>(distinct.size()), stops);
+        static_cast<long long>(text.size()), static_cast<long long>(wordCount), static_cast<long long>(distinct.size()),
+        stops);
     std::printf("baseline (walk the words into a set):     %8.1f ms\n", baseline);
     std::printf("dictionary load:                          %8.1f ms\n", load);
     std::printf("check, first time:                        %8.1f ms  (%.1f x baseline)\n", first, first / baseline);

@@ -10,12 +10,12 @@ namespace scribix::editing {
 using platform::AutomationValue;
 
 void checkSpelling(platform::TextArea &textArea, const platform::AutomationRegistry &automation,
-                   const std::function<void()> &showEditor)
+    const std::function<void()> &showEditor)
 {
     std::unique_ptr<platform::AutomationObject> wordBasic = automation.createObject(QStringLiteral("Word.Basic"));
     // Without an object every call fails like any other failing call.
     const auto call = [&wordBasic](const QString &member,
-                                   const QList<AutomationValue> &arguments = {}) -> std::optional<AutomationValue> {
+                          const QList<AutomationValue> &arguments = {}) -> std::optional<AutomationValue> {
         if (!wordBasic)
             return std::nullopt;
         return wordBasic->call(member, arguments);
@@ -23,7 +23,7 @@ void checkSpelling(platform::TextArea &textArea, const platform::AutomationRegis
 
     call(QStringLiteral("AppShow"));
     call(QStringLiteral("FileNew"));
-    call(QStringLiteral("Insert"), {textArea.text()});
+    call(QStringLiteral("Insert"), { textArea.text() });
     call(QStringLiteral("ToolsSpelling"));
     call(QStringLiteral("EditSelectAll"));
     const std::optional<AutomationValue> selection = call(QStringLiteral("Selection"));
@@ -35,7 +35,7 @@ void checkSpelling(platform::TextArea &textArea, const platform::AutomationRegis
     if (!returned.isEmpty())
         textArea.setText(returned.first(returned.size() - 1));
 
-    call(QStringLiteral("FileClose"), {qint16(2)});
+    call(QStringLiteral("FileClose"), { qint16(2) });
     showEditor();
     wordBasic.reset();
 }

@@ -15,6 +15,6 @@ namespace scribix::editing {
 // next one runs; nothing is reported. showEditor brings the editor back in front of
 // the word processor's window before the object is released.
 void checkSpelling(platform::TextArea &textArea, const platform::AutomationRegistry &automation,
-                   const std::function<void()> &showEditor);
+    const std::function<void()> &showEditor);
 
 } // namespace scribix::editing

@@ -13,7 +13,7 @@ QString toText(const AutomationValue &value)
 
 void AutomationRegistry::registerServer(const QString &programmaticId, Factory factory)
 {
-    m_factories.insert(programmaticId.toCaseFolded(), std::move(factory));
+    m_factories.emplace(programmaticId.toCaseFolded(), std::move(factory));
 }
 
 std::unique_ptr<AutomationObject> AutomationRegistry::createObject(const QString &programmaticId) const

@@ -9,7 +9,7 @@ QString languageName(const QString &language)
     const QLocale locale(language);
     if (locale.language() == QLocale::C)
         return language;
-    const QString name = QLocale::languageToString(locale.language());
+    QString name = QLocale::languageToString(locale.language());
     // QLocale fills in a likely territory for a bare language; name only a given one.
     if (!language.contains(u'_'))
         return name;

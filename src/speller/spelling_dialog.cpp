@@ -94,7 +94,7 @@ SpellingDialogWindow::SpellingDialogWindow(SpellingSession &session, QWidget *ow
     grid->setRowStretch(9, 1);
     grid->setColumnStretch(0, 1);
     m_txtSentence->setMinimumHeight(m_txtSentence->fontMetrics().lineSpacing() * 4);
-    resize(520, 380);
+    resize(520, 340);
 
     for (const QString &tag : m_session.languages())
         m_cboLanguage->addItem(languageName(tag), tag);
@@ -129,15 +129,15 @@ void SpellingDialogWindow::showMisspelling()
     setWindowTitle(tr("Spelling: %1").arg(name));
     m_cboLanguage->setCurrentIndex(m_cboLanguage->findData(m_session.language()));
     m_lblNote->setText(m_session.missingLanguage().isEmpty()
-                           ? QString()
-                           : tr("No dictionary for %1 is installed: checking in %2.")
-                                 .arg(languageName(m_session.missingLanguage()), name));
+            ? QString()
+            : tr("No dictionary for %1 is installed: checking in %2.")
+                  .arg(languageName(m_session.missingLanguage()), name));
     m_lblNote->setVisible(!m_session.missingLanguage().isEmpty());
 
     const SentenceContext sentence = m_session.sentence();
-    m_txtSentence->setHtml(QStringLiteral("%1<b><font color=\"#c00000\">%2</font></b>%3")
-                               .arg(sentence.before.toHtmlEscaped(), sentence.word.toHtmlEscaped(),
-                                    sentence.after.toHtmlEscaped()));
+    m_txtSentence->setHtml(
+        QStringLiteral("%1<b><font color=\"#c00000\">%2</font></b>%3")
+            .arg(sentence.before.toHtmlEscaped(), sentence.word.toHtmlEscaped(), sentence.after.toHtmlEscaped()));
 
     const QStringList suggestions = m_session.suggestions();
     m_lstSuggestions->clear();

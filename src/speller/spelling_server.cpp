@@ -59,14 +59,14 @@ QWidget *SpellingServer::window() const
 SpellingServer::Result SpellingServer::call(const QString &member, const Arguments &arguments)
 {
     // Late-bound names are matched as the automation world does, without regard to case.
-    static const QHash<QString, Member> members{
-        {QStringLiteral("appshow"), &SpellingServer::AppShow},
-        {QStringLiteral("filenew"), &SpellingServer::FileNew},
-        {QStringLiteral("insert"), &SpellingServer::Insert},
-        {QStringLiteral("toolsspelling"), &SpellingServer::ToolsSpelling},
-        {QStringLiteral("editselectall"), &SpellingServer::EditSelectAll},
-        {QStringLiteral("selection"), &SpellingServer::Selection},
-        {QStringLiteral("fileclose"), &SpellingServer::FileClose},
+    static const QHash<QString, Member> members {
+        { QStringLiteral("appshow"), &SpellingServer::AppShow },
+        { QStringLiteral("filenew"), &SpellingServer::FileNew },
+        { QStringLiteral("insert"), &SpellingServer::Insert },
+        { QStringLiteral("toolsspelling"), &SpellingServer::ToolsSpelling },
+        { QStringLiteral("editselectall"), &SpellingServer::EditSelectAll },
+        { QStringLiteral("selection"), &SpellingServer::Selection },
+        { QStringLiteral("fileclose"), &SpellingServer::FileClose },
     };
     const Member found = members.value(member.toCaseFolded());
     if (!found)
@@ -98,17 +98,17 @@ SpellingServer::Result SpellingServer::AppShow(const Arguments &arguments)
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    return AutomationValue{};
+    return AutomationValue {};
 }
 
 SpellingServer::Result SpellingServer::FileNew(const Arguments &arguments)
 {
     if (!arguments.isEmpty())
         return std::nullopt;
-    m_document = Document{};
+    m_document = Document {};
     ++m_documentsCreated;
     showDocumentState();
-    return AutomationValue{};
+    return AutomationValue {};
 }
 
 // Puts the text in place of the selection (never of the final paragraph mark) and
@@ -124,7 +124,7 @@ SpellingServer::Result SpellingServer::Insert(const Arguments &arguments)
     document.text.replace(start, end - start, inserted);
     document.selectionStart = document.selectionEnd = start + inserted.size();
     showDocumentState();
-    return AutomationValue{};
+    return AutomationValue {};
 }
 
 // Checks the whole document from its start in the spelling dialog; returns when the
@@ -139,7 +139,7 @@ SpellingServer::Result SpellingServer::ToolsSpelling(const Arguments &arguments)
         m_messageBox.show(tr("No spelling dictionary is installed, so the text cannot be checked.\n\n"
                              "Install one for your language (for example the package hunspell-en-us) "
                              "and check again."),
-                          platform::MessageBox::Buttons::Ok, platform::MessageBox::Icon::Exclamation, serverTitle);
+            platform::MessageBox::Buttons::Ok, platform::MessageBox::Icon::Exclamation, serverTitle);
         return std::nullopt;
     }
     const QString startedIn = session.language();
@@ -155,10 +155,10 @@ SpellingServer::Result SpellingServer::ToolsSpelling(const Arguments &arguments)
             complete += QStringLiteral("\n\n")
                 + tr("No dictionary for %1 is installed: the text was checked in %2.")
                       .arg(languageName(session.missingLanguage()), languageName(session.language()));
-        m_messageBox.show(complete, platform::MessageBox::Buttons::Ok, platform::MessageBox::Icon::Information,
-                          serverTitle);
+        m_messageBox.show(
+            complete, platform::MessageBox::Buttons::Ok, platform::MessageBox::Icon::Information, serverTitle);
     }
-    return AutomationValue{};
+    return AutomationValue {};
 }
 
 SpellingServer::Result SpellingServer::EditSelectAll(const Arguments &arguments)
@@ -167,7 +167,7 @@ SpellingServer::Result SpellingServer::EditSelectAll(const Arguments &arguments)
         return std::nullopt;
     m_document->selectionStart = 0;
     m_document->selectionEnd = m_document->text.size() + 1;
-    return AutomationValue{};
+    return AutomationValue {};
 }
 
 // The selected text; at an insertion point, the one character after it.
@@ -178,29 +178,31 @@ SpellingServer::Result SpellingServer::Selection(const Arguments &arguments)
     const Document &document = *m_document;
     const QString whole = document.text + paragraphMark;
     const qsizetype length = std::max<qsizetype>(document.selectionEnd - document.selectionStart, 1);
-    return AutomationValue{whole.sliced(document.selectionStart, length)};
+    return AutomationValue { whole.sliced(document.selectionStart, length) };
 }
 
 // Closes the document without saving: the close option 2. The server keeps no files,
-// so the options that save or ask to save (1, 0) fail.
+// so the options that save or ask to save (1, 0) fail. With no document left the
+// window steps out of the user's way; the server keeps running.
 SpellingServer::Result SpellingServer::FileClose(const Arguments &arguments)
 {
     constexpr qint16 discardChanges = 2;
-    if (!m_document || arguments.size() != 1 || arguments.first() != AutomationValue{discardChanges})
+    if (!m_document || arguments.size() != 1 || arguments.first() != AutomationValue { discardChanges })
         return std::nullopt;
     m_document.reset();
     showDocumentState();
-    return AutomationValue{};
+    if (m_window)
+        m_window->hide();
+    return AutomationValue {};
 }
 
 void SpellingServer::showDocumentState()
 {
     if (!m_lblDocument)
         return;
-    m_lblDocument->setText(m_document ? tr("Document %1: %2 characters")
-                                            .arg(m_documentsCreated)
-                                            .arg(QLocale().toString(m_document->text.size()))
-                                      : tr("No document is open."));
+    m_lblDocument->setText(m_document
+            ? tr("Document %1: %2 characters").arg(m_documentsCreated).arg(QLocale().toString(m_document->text.size()))
+            : tr("No document is open."));
 }
 
 } // namespace scribix::speller

@@ -17,8 +17,8 @@ CodePoint codePointAt(QStringView text, qsizetype i)
 {
     const QChar c = text[i];
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return {QChar::surrogateToUcs4(c, text[i + 1]), 2};
-    return {c.unicode(), 1};
+        return { QChar::surrogateToUcs4(c, text[i + 1]), 2 };
+    return { c.unicode(), 1 };
 }
 
 bool isWordCharacter(char32_t c)
@@ -155,7 +155,7 @@ std::optional<WordSpan> nextWord(QStringView text, qsizetype from)
             }
         }
         if (!holdsNumber)
-            return WordSpan{start, i - start};
+            return WordSpan { start, i - start };
     }
     return std::nullopt;
 }

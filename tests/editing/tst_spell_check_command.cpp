@@ -64,7 +64,7 @@ void TestSpellCheckCommand::callsInOrder()
     m_text->setText(QStringLiteral("Teh cat"));
     m_server->answer(QStringLiteral("Selection"), QStringLiteral("The cat\r"));
     run();
-    const QStringList expected{
+    const QStringList expected {
         QStringLiteral("create"),
         QStringLiteral("AppShow()"),
         QStringLiteral("FileNew()"),
@@ -90,7 +90,8 @@ void TestSpellCheckCommand::eachFailingCallIsSkipped_data()
     QTest::newRow("Insert fails") << "Insert" << corrected;
     QTest::newRow("ToolsSpelling fails") << "ToolsSpelling" << corrected;
     QTest::newRow("EditSelectAll fails") << "EditSelectAll" << corrected;
-    QTest::newRow("Selection fails: text stays") << "Selection" << "Teh cat";
+    QTest::newRow("Selection fails: text stays") << "Selection"
+                                                 << "Teh cat";
     QTest::newRow("FileClose fails") << "FileClose" << corrected;
 }
 
@@ -129,13 +130,13 @@ void TestSpellCheckCommand::keepsAllButTheLastCharacter_data()
 {
     QTest::addColumn<AutomationValue>("selection");
     QTest::addColumn<QString>("textAfter");
-    QTest::newRow("empty value: no valid length, text stays") << AutomationValue{} << "old text";
-    QTest::newRow("empty text: no valid length, text stays") << AutomationValue{QString()} << "old text";
-    QTest::newRow("one character: empty text") << AutomationValue{QStringLiteral("\r")} << "";
+    QTest::newRow("empty value: no valid length, text stays") << AutomationValue {} << "old text";
+    QTest::newRow("empty text: no valid length, text stays") << AutomationValue { QString() } << "old text";
+    QTest::newRow("one character: empty text") << AutomationValue { QStringLiteral("\r") } << "";
     QTest::newRow("n characters: the first n - 1")
-        << AutomationValue{QStringLiteral("new text\r\nsecond line\r")} << "new text\r\nsecond line";
-    QTest::newRow("last character dropped whatever it is") << AutomationValue{QStringLiteral("abc")} << "ab";
-    QTest::newRow("an integer taken as text") << AutomationValue{qint16(427)} << "42";
+        << AutomationValue { QStringLiteral("new text\r\nsecond line\r") } << "new text\r\nsecond line";
+    QTest::newRow("last character dropped whatever it is") << AutomationValue { QStringLiteral("abc") } << "ab";
+    QTest::newRow("an integer taken as text") << AutomationValue { qint16(427) } << "42";
 }
 
 void TestSpellCheckCommand::keepsAllButTheLastCharacter()

@@ -44,14 +44,14 @@ void TestAutomation::createsFromRegisteredIdentifiersOnly()
     auto second = registry.createObject(QStringLiteral("echo.SERVER"));
     QVERIFY(first && second && first != second);
     QCOMPARE(created, 2);
-    QCOMPARE(first->call(QStringLiteral("Echo"), {qint16(2)}), AutomationValue{qint16(2)});
+    QCOMPARE(first->call(QStringLiteral("Echo"), { qint16(2) }), AutomationValue { qint16(2) });
 }
 
 void TestAutomation::valueAsText()
 {
-    QCOMPARE(toText(AutomationValue{}), QString());
-    QCOMPARE(toText(AutomationValue{QStringLiteral("a\r\nb")}), QStringLiteral("a\r\nb"));
-    QCOMPARE(toText(AutomationValue{qint16(-32768)}), QStringLiteral("-32768"));
+    QCOMPARE(toText(AutomationValue {}), QString());
+    QCOMPARE(toText(AutomationValue { QStringLiteral("a\r\nb") }), QStringLiteral("a\r\nb"));
+    QCOMPARE(toText(AutomationValue { qint16(-32768) }), QStringLiteral("-32768"));
 }
 
 QTEST_APPLESS_MAIN(TestAutomation)

@@ -13,10 +13,10 @@
 class ScriptedSpellingDialog final : public scribix::speller::SpellingDialog
 {
 public:
-    enum class Decision { Ignore, IgnoreAll, Change, ChangeAll, AddToDictionary, Close };
+    enum class Decision { Ignore, IgnoreAll, Change, ChangeAll, AddToDictionary, ChooseLanguage, Close };
     struct Step {
         Decision decision;
-        QString replacement = {};
+        QString replacement = {}; // or the language to choose
     };
     struct Shown {
         QString word;
@@ -46,16 +46,30 @@ public:
         ++m_runs;
         while (!session.finished()) {
             const scribix::speller::SentenceContext sentence = session.sentence();
-            m_shown.append({session.word(), sentence.before + sentence.word + sentence.after, session.suggestions(),
-                            session.language(), session.missingLanguage()});
-            const Step step = m_steps.isEmpty() ? Step{Decision::Close} : m_steps.dequeue();
+            m_shown.append({ session.word(), sentence.before + sentence.word + sentence.after, session.suggestions(),
+                session.language(), session.missingLanguage() });
+            const Step step = m_steps.isEmpty() ? Step { Decision::Close } : m_steps.dequeue();
             switch (step.decision) {
-            case Decision::Ignore: session.ignore(); break;
-            case Decision::IgnoreAll: session.ignoreAll(); break;
-            case Decision::Change: session.change(step.replacement); break;
-            case Decision::ChangeAll: session.changeAll(step.replacement); break;
-            case Decision::AddToDictionary: session.addToDictionary(); break;
-            case Decision::Close: return;
+            case Decision::Ignore:
+                session.ignore();
+                break;
+            case Decision::IgnoreAll:
+                session.ignoreAll();
+                break;
+            case Decision::Change:
+                session.change(step.replacement);
+                break;
+            case Decision::ChangeAll:
+                session.changeAll(step.replacement);
+                break;
+            case Decision::AddToDictionary:
+                session.addToDictionary();
+                break;
+            case Decision::ChooseLanguage:
+                session.setLanguage(step.replacement);
+                break;
+            case Decision::Close:
+                return;
             }
         }
     }

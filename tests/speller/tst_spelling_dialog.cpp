@@ -134,7 +134,7 @@ void TestSpellingDialog::notesAStandInDictionary()
     auto *note = control<QLabel>(dialog, "lblNote");
     QVERIFY(note->isVisible());
     QCOMPARE(note->text(),
-             QStringLiteral("No dictionary for German (Germany) is installed: checking in English (United States)."));
+        QStringLiteral("No dictionary for German (Germany) is installed: checking in English (United States)."));
 }
 
 QTEST_MAIN(TestSpellingDialog)
