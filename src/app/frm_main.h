@@ -48,6 +48,7 @@ public:
     void cmdOpen_Click();
     void cmdSave_Click();
     void Toolbar1_ButtonClick(const platform::ToolButton &Button);
+    void mnuEditSpellCheck_Click();
 
     platform::FileDialog cdbOpenSave;
     platform::FileDialog dlgCommonDialog;

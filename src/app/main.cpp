@@ -1,11 +1,15 @@
 #include "app/frm_main.h"
 #include "app/module1.h"
+#include "platform/automation.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/session_end.h"
 #include "platform/settings_store.h"
+#include "speller/enchant_dictionaries.h"
+#include "speller/spelling_dialog.h"
+#include "speller/spelling_server.h"
 
 #include <QApplication>
 
@@ -22,8 +26,15 @@ int main(int argc, char *argv[])
     scribix::platform::Forms forms;
     scribix::platform::QtMessageBox messageBox;
     scribix::platform::QtFileChooser fileChooser;
+    scribix::platform::AutomationRegistry automation;
     scribix::platform::QtSettingsStore settings(QApplication::organizationName());
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, settings};
+    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, settings};
+
+    // Our own word processor answers to "Word.Basic" for the spell check.
+    scribix::speller::EnchantDictionaries dictionaries;
+    scribix::speller::QtSpellingDialog spellingDialog;
+    scribix::speller::SpellingServer spellingServer(dictionaries, spellingDialog, messageBox);
+    spellingServer.registerIn(automation);
     QObject::connect(&forms, &scribix::platform::Forms::allUnloaded, &application, &QApplication::quit);
 
     scribix::app::Module1::Main(desktop);
