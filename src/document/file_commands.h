@@ -10,8 +10,8 @@ class TextArea;
 
 namespace scribix::document {
 
-// The largest file Open takes: twice its size in memory as text, and again in the
-// text area, stays well within a desktop's memory and the text area's int positions.
+// The largest file Open takes. The text area counts positions in int, and a file of
+// this size already takes gigabytes of memory once it is laid out there.
 constexpr qint64 maxOpenSize = qint64(512) << 20;
 
 // New: empties the text, whatever it held and however it is locked.
