@@ -1,9 +1,12 @@
 #include "app/frm_main.h"
 #include "app/module1.h"
+#include "platform/build_info.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
+#include "platform/program_launcher.h"
+#include "platform/registry.h"
 
 #include <QApplication>
 
@@ -20,7 +23,9 @@ int main(int argc, char *argv[])
     scribix::platform::Forms forms;
     scribix::platform::QtMessageBox messageBox;
     scribix::platform::QtFileChooser fileChooser;
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser};
+    scribix::platform::Registry registry(QString::fromUtf8(scribix::buildInfo::registryHive));
+    scribix::platform::QtProgramLauncher launcher;
+    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, registry, launcher};
     QObject::connect(&forms, &scribix::platform::Forms::allUnloaded, &application, &QApplication::quit);
 
     scribix::app::Module1::Main(desktop);

@@ -5,6 +5,8 @@ namespace scribix::platform {
 class FileChooser;
 class Forms;
 class MessageBox;
+class ProgramLauncher;
+class Registry;
 
 // The desktop facilities a window may ask for. The program hands the real ones to
 // its windows at start-up; tests hand in doubles.
@@ -12,6 +14,8 @@ struct Desktop {
     Forms &forms;
     MessageBox &messageBox;
     FileChooser &fileChooser;
+    Registry &registry;
+    ProgramLauncher &launcher;
 };
 
 } // namespace scribix::platform

@@ -2,13 +2,21 @@
 
 #include "platform/desktop.h"
 #include "platform/form.h"
+#include "platform/registry.h"
+#include "recording_launcher.h"
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
 
-// Every desktop facility as a test double, owned together.
+#include <QTemporaryDir>
+
+// Every desktop facility as a test double, owned together. The registry is the real
+// one over a hive file of its own, absent until a test writes it.
 struct TestDesktop {
     scribix::platform::Forms forms;
     ScriptedMessageBox messageBox;
     ScriptedFileChooser fileChooser;
-    scribix::platform::Desktop desktop{forms, messageBox, fileChooser};
+    QTemporaryDir hiveDir;
+    scribix::platform::Registry registry{hiveDir.filePath(QStringLiteral("registry.reg"))};
+    RecordingLauncher launcher;
+    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, registry, launcher};
 };
