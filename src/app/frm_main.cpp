@@ -1,5 +1,6 @@
 #include "frm_main.h"
 
+#include "about/frm_about.h"
 #include "platform/menu_tree.h"
 #include "platform/message_box.h"
 #include "platform/plain_text_area.h"
@@ -231,9 +232,17 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuFormatColorsBS", "mnuFormatColors", "Use B&lack and Silver", none, true},
         {"mnuHelp", {}, "&Help", none},
         {"mnuHelpHelp", "mnuHelp", "&Help Topics", QKeySequence(Qt::Key_F1)},
-        {"mnuHelpAbout", "mnuHelp", "&About  Scribix", none},
+        {"mnuHelpAbout", "mnuHelp", "&About  Scribix", none, false, false, [this] { mnuHelpAbout_Click(); }},
     };
     m_menu = platform::buildMenuTree(window->menuBar(), rows);
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    // Made on first use; the About box shows the main window's own icon.
+    if (!m_frmAbout)
+        m_frmAbout = std::make_unique<about::frmAbout>(m_desktop, window()->windowIcon());
+    m_frmAbout->showModal(window());
 }
 
 } // namespace scribix::app

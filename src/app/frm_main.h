@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QList>
 
+#include <memory>
+
 class QAction;
 class QMainWindow;
 class QPushButton;
@@ -19,6 +21,10 @@ class TextArea;
 class ToolBar;
 struct ToolButton;
 } // namespace scribix::platform
+
+namespace scribix::about {
+class frmAbout;
+} // namespace scribix::about
 
 namespace scribix::app {
 
@@ -55,6 +61,8 @@ private:
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
 
+    void mnuHelpAbout_Click();
+
     platform::Desktop m_desktop;
     platform::PlainTextArea *m_txtNotepad = nullptr;
     platform::StatusBar *m_sbStatusBar = nullptr;
@@ -64,6 +72,7 @@ private:
     QPushButton *m_cmdSave = nullptr;
     QHash<QString, QAction *> m_menu;
     bool m_centredWithFrame = false;
+    std::unique_ptr<about::frmAbout> m_frmAbout;
 };
 
 } // namespace scribix::app
