@@ -1,10 +1,10 @@
 #include "about/frm_about.h"
 
+#include "fixture_files.h"
 #include "test_desktop.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -233,10 +233,8 @@ void TestFrmAbout::addressIsReadOnlyButSelectable()
 
 void TestFrmAbout::systemInfoButtonStartsTheToolAndStaysOpen()
 {
-    QFile hive(m_desktop->registry.hivePath());
-    QVERIFY(hive.open(QIODevice::WriteOnly));
-    hive.write("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n\"PATH\"=\"/opt/info\"\n");
-    hive.close();
+    QVERIFY(writeFixture(m_desktop->registry.hivePath(),
+                         "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n\"PATH\"=\"/opt/info\"\n"));
     m_desktop->launcher.addProgram(QStringLiteral("/opt/info"));
     open();
 

@@ -4,6 +4,7 @@
 
 #include "recording_launcher.h"
 #include "scripted_message_box.h"
+#include "fixture_files.h"
 #include "unprivileged.h"
 
 #include <QDir>
@@ -21,21 +22,6 @@ namespace {
 const QByteArray toolKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n";
 const QByteArray folderKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n";
 const QString unavailable = QStringLiteral("System Information Is Unavailable At This Time");
-
-QByteArray hexList(const QByteArray &bytes)
-{
-    QByteArrayList items;
-    for (const char c : bytes)
-        items.append(QByteArray(1, c).toHex());
-    return items.join(',');
-}
-
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(text), text.size());
-}
 
 } // namespace
 
@@ -98,15 +84,15 @@ void TestSysInfo::startSysInfo_data()
     QTest::newRow("1023 characters and the NUL fill the buffer")
         << toolKey + "\"PATH\"=\"" + filled.toLatin1() + "\"\n" << QStringList{filled} << none << QStringList{filled} << false;
     QTest::newRow("1024 bytes with no NUL under location 1 end it all")
-        << toolKey + "\"PATH\"=hex(1):" + hexList(QByteArray(1024, 'p')) + "\n" + folder << QStringList{inFolder} << none
+        << toolKey + "\"PATH\"=hex(1):" + regHexList(QByteArray(1024, 'p')) + "\n" + folder << QStringList{inFolder} << none
         << none << true;
     QTest::newRow("1024 bytes with no NUL under location 2")
-        << folderKey + "\"MSINFO\"=hex(1):" + hexList(QByteArray(1024, 'p')) + "\n" << none << none << none << true;
+        << folderKey + "\"MSINFO\"=hex(1):" + regHexList(QByteArray(1024, 'p')) + "\n" << none << none << none << true;
     QTest::newRow("a value too long for the buffer is not found")
         << toolKey + "\"PATH\"=\"" + QByteArray(1100, 'p') + "\"\n" + folder << QStringList{inFolder}
         << QStringList{inFolder} << QStringList{inFolder} << false;
     QTest::newRow("an embedded NUL cuts the path")
-        << toolKey + "\"PATH\"=hex(1):" + hexList(QByteArray("/opt/a\0junk\0", 12)) + "\n" << QStringList{"/opt/a"} << none
+        << toolKey + "\"PATH\"=hex(1):" + regHexList(QByteArray("/opt/a\0junk\0", 12)) + "\n" << QStringList{"/opt/a"} << none
         << QStringList{"/opt/a"} << false;
     QTest::newRow("other type under location 1 starts the empty path")
         << toolKey + "\"PATH\"=hex:2f,6f\n" + folder << QStringList{inFolder} << none << QStringList{""} << true;
@@ -128,7 +114,7 @@ void TestSysInfo::startSysInfo()
     QFETCH(bool, message);
 
     if (!hive.isEmpty())
-        writeFile(m_hivePath, "REGEDIT4\n\n" + hive);
+        QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n\n" + hive));
     Registry registry(m_hivePath);
     RecordingLauncher launcher;
     for (const QString &program : programs)
@@ -176,7 +162,7 @@ void TestSysInfo::getKeyValue()
     QFETCH(bool, read);
     QFETCH(QString, keyVal);
 
-    writeFile(m_hivePath, "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme]\n" + data + "\n");
+    QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme]\n" + data + "\n"));
     Registry registry(m_hivePath);
     RecordingLauncher launcher;
     ScriptedMessageBox box;
@@ -188,7 +174,7 @@ void TestSysInfo::getKeyValue()
 void TestSysInfo::readsTheSystemHiveAsAnOrdinaryUser()
 {
     // The installed hive: everyone may read it, only its owner write it.
-    writeFile(m_hivePath, "REGEDIT4\n" + toolKey + "\"PATH\"=\"/usr/bin/hardinfo\"\n");
+    QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n" + toolKey + "\"PATH\"=\"/usr/bin/hardinfo\"\n"));
     QVERIFY(QFile::setPermissions(m_hivePath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
                                                   | (::geteuid() == 0 ? QFile::WriteOwner : QFile::Permissions())));
     openPathForOthers(m_hivePath);
@@ -217,11 +203,11 @@ void TestSysInfo::reallyStartsTheRegisteredProgram()
     const QString folder = m_dir.filePath(QStringLiteral("sys info; $(touch shell-ran)"));
     QVERIFY(QDir().mkpath(folder));
     const QString script = folder + QStringLiteral("/info tool.sh");
-    writeFile(script, "#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/ran\"\n");
+    QVERIFY(writeFixture(script, "#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/ran\"\n"));
     QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QByteArray escaped = script.toUtf8();
     escaped.replace("\\", "\\\\").replace("\"", "\\\"");
-    writeFile(m_hivePath, "REGEDIT4\n" + toolKey + "\"PATH\"=\"" + escaped + "\"\n");
+    QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n" + toolKey + "\"PATH\"=\"" + escaped + "\"\n"));
 
     Registry registry(m_hivePath);
     QtProgramLauncher launcher;

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 #include "platform/registry_hive.h"
 
+#include "fixture_files.h"
 #include "unprivileged.h"
 
 #include <QDir>
@@ -40,21 +41,6 @@ QByteArray utf16le(const QString &text)
         bytes.append(char(c.unicode() >> 8));
     }
     return bytes;
-}
-
-QByteArray hexList(const QByteArray &bytes)
-{
-    QByteArrayList items;
-    for (const char c : bytes)
-        items.append(QByteArray(1, c).toHex());
-    return items.join(',');
-}
-
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(text), text.size());
 }
 
 } // namespace
@@ -112,7 +98,7 @@ void TestRegistry::parse_data()
     QTest::newRow("hex(0) is type 0") << hive("\"N\"=hex(0):\n") << acme << "N" << value(REG_NONE, {}) << none;
     QTest::newRow("hex continued over lines") << hive("\"B\"=hex:01,02,\\\n  03,04,\\\n  05\n\"after\"=\"x\"\n") << acme << "B"
                                               << value(REG_BINARY, "\x01\x02\x03\x04\x05") << none;
-    QTest::newRow("1024-byte string with no NUL") << hive("\"L\"=hex(1):" + hexList(QByteArray(1024, 'A')) + "\n") << acme << "L"
+    QTest::newRow("1024-byte string with no NUL") << hive("\"L\"=hex(1):" + regHexList(QByteArray(1024, 'A')) + "\n") << acme << "L"
                                                   << value(REG_SZ, QByteArray(1024, 'A')) << none;
     QTest::newRow("embedded NULs are kept") << hive("\"Z\"=hex(1):61,00,62,00\n") << acme << "Z"
                                             << value(REG_SZ, QByteArray("a\0b\0", 4)) << none;
@@ -208,8 +194,8 @@ void TestRegistry::utf16FileWithByteOrderMark()
 void TestRegistry::openQueryClose()
 {
     Registry registry(m_dir.filePath(QStringLiteral("open.reg")));
-    writeFile(registry.hivePath(), "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme]\n@=\"root\"\n\"PATH\"=\"/bin/tool\"\n"
-                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme\\Sub]\n\"V\"=dword:00000007\n");
+    QVERIFY(writeFixture(registry.hivePath(), "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme]\n@=\"root\"\n\"PATH\"=\"/bin/tool\"\n"
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme\\Sub]\n\"V\"=dword:00000007\n"));
 
     HKEY key = 0;
     QCOMPARE(registry.RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\acme", 0, KEY_READ, &key), ERROR_SUCCESS);
@@ -252,7 +238,7 @@ void TestRegistry::openQueryClose()
 void TestRegistry::queryAnswersSizesAndRefusesSmallBuffers()
 {
     Registry registry(m_dir.filePath(QStringLiteral("sizes.reg")));
-    writeFile(registry.hivePath(), hive("\"S\"=\"twelve chars\"\n"));
+    QVERIFY(writeFixture(registry.hivePath(), hive("\"S\"=\"twelve chars\"\n")));
     HKEY key = 0;
     QCOMPARE(registry.RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Acme", 0, KEY_READ, &key), ERROR_SUCCESS);
 
@@ -279,7 +265,7 @@ void TestRegistry::queryAnswersSizesAndRefusesSmallBuffers()
 void TestRegistry::badHandlesAndArguments()
 {
     Registry registry(m_dir.filePath(QStringLiteral("args.reg")));
-    writeFile(registry.hivePath(), hive("\"S\"=\"v\"\n"));
+    QVERIFY(writeFixture(registry.hivePath(), hive("\"S\"=\"v\"\n")));
     HKEY key = 0;
     QCOMPARE(registry.RegOpenKeyExA(0x1234, "SOFTWARE", 0, KEY_READ, &key), ERROR_INVALID_HANDLE);
     QCOMPARE(registry.RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 1, KEY_READ, &key), ERROR_INVALID_PARAMETER);
@@ -303,11 +289,11 @@ void TestRegistry::badHandlesAndArguments()
 void TestRegistry::hiveIsReadAtEachOpen()
 {
     Registry registry(m_dir.filePath(QStringLiteral("fresh.reg")));
-    writeFile(registry.hivePath(), hive("\"S\"=\"old\"\n"));
+    QVERIFY(writeFixture(registry.hivePath(), hive("\"S\"=\"old\"\n")));
     HKEY before = 0;
     QCOMPARE(registry.RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Acme", 0, KEY_READ, &before), ERROR_SUCCESS);
 
-    writeFile(registry.hivePath(), hive("\"S\"=\"new\"\n"));
+    QVERIFY(writeFixture(registry.hivePath(), hive("\"S\"=\"new\"\n")));
     HKEY after = 0;
     QCOMPARE(registry.RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Acme", 0, KEY_READ, &after), ERROR_SUCCESS);
     char buffer[8] = {};
@@ -345,7 +331,7 @@ void TestRegistry::missingOrSpecialHiveHoldsNoKeys()
 void TestRegistry::malformedLineWarnsOnStandardError()
 {
     Registry registry(m_dir.filePath(QStringLiteral("warn.reg")));
-    writeFile(registry.hivePath(), hive("\"S\"=bogus\n\"T\"=\"ok\"\n"));
+    QVERIFY(writeFixture(registry.hivePath(), hive("\"S\"=bogus\n\"T\"=\"ok\"\n")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("warn\\.reg:4: unknown value data .*; line skipped$"));
     HKEY key = 0;
     QCOMPARE(registry.RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Acme", 0, KEY_READ, &key), ERROR_SUCCESS);
@@ -359,9 +345,9 @@ void TestRegistry::writeAccessRefusedWhereTheUserMayNotWrite()
     // The system hive: readable by all, writable by its owner only. Under root the
     // hive belongs to root and the check runs as "nobody".
     const QString readable = m_dir.filePath(QStringLiteral("system.reg"));
-    writeFile(readable, hive("\"PATH\"=\"/usr/bin/hardinfo\"\n"));
+    QVERIFY(writeFixture(readable, hive("\"PATH\"=\"/usr/bin/hardinfo\"\n")));
     const QString secret = m_dir.filePath(QStringLiteral("secret.reg"));
-    writeFile(secret, hive("\"PATH\"=\"/usr/bin/hardinfo\"\n"));
+    QVERIFY(writeFixture(secret, hive("\"PATH\"=\"/usr/bin/hardinfo\"\n")));
     QVERIFY(QFile::setPermissions(readable, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
                                               | (::geteuid() == 0 ? QFile::WriteOwner : QFile::Permissions())));
     QVERIFY(QFile::setPermissions(secret, QFile::WriteOwner));
@@ -401,7 +387,7 @@ void TestRegistry::writeAccessRefusedWhereTheUserMayNotWrite()
 void TestRegistry::writeAccessGrantedOnAWritableHive()
 {
     Registry registry(m_dir.filePath(QStringLiteral("mine.reg")));
-    writeFile(registry.hivePath(), hive("\"S\"=\"v\"\n"));
+    QVERIFY(writeFixture(registry.hivePath(), hive("\"S\"=\"v\"\n")));
     HKEY key = 0;
     QCOMPARE(registry.RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Acme", 0, 0x2003F, &key), ERROR_SUCCESS);
     quint32 size = 0;
