@@ -17,7 +17,7 @@ struct Version {
     int revision = 0;
 };
 
-inline constexpr Version buildVersion{buildInfo::versionMajor, buildInfo::versionMinor, buildInfo::versionRevision};
+inline constexpr Version buildVersion { buildInfo::versionMajor, buildInfo::versionMinor, buildInfo::versionRevision };
 
 // The About dialog: the program's icon, title, version and contact address, and a way
 // to the desktop's system information tool.

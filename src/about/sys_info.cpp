@@ -49,7 +49,7 @@ void SysInfo::StartSysInfo()
     } catch (const std::exception &) {
     }
     m_messageBox.show(QStringLiteral("System Information Is Unavailable At This Time"), MessageBox::Buttons::Ok,
-                      MessageBox::Icon::None);
+        MessageBox::Icon::None);
 }
 
 bool SysInfo::startFromRegistry()
@@ -76,7 +76,7 @@ bool SysInfo::GetKeyValue(HKEY KeyRoot, const QString &KeyName, const QString &S
     }
     const auto close = qScopeGuard([&] { m_registry.RegCloseKey(hKey); });
 
-    std::array<quint8, 1024> buffer{};
+    std::array<quint8, 1024> buffer {};
     auto size = quint32(buffer.size());
     quint32 type = 0;
     if (m_registry.RegQueryValueExA(hKey, SubKeyRef.toLocal8Bit().constData(), nullptr, &type, buffer.data(), &size)
@@ -94,8 +94,8 @@ bool SysInfo::GetKeyValue(HKEY KeyRoot, const QString &KeyName, const QString &S
         break;
     case REG_DWORD:
         // All four bytes, least significant first, whatever NULs they hold.
-        KeyVal = QString::number(quint32(buffer[0]) | quint32(buffer[1]) << 8 | quint32(buffer[2]) << 16
-                                 | quint32(buffer[3]) << 24);
+        KeyVal = QString::number(
+            quint32(buffer[0]) | quint32(buffer[1]) << 8 | quint32(buffer[2]) << 16 | quint32(buffer[3]) << 24);
         break;
     default:
         break;

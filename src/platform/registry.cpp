@@ -16,7 +16,7 @@ namespace {
 
 // Rights that change a key or its security; a hive the user may not write grants none.
 constexpr quint32 writeRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | 0x00010000 /* DELETE */
-                                | 0x00040000 /* WRITE_DAC */ | 0x00080000 /* WRITE_OWNER */;
+    | 0x00040000 /* WRITE_DAC */ | 0x00080000 /* WRITE_OWNER */;
 
 // Handles of opened keys count up from here, clear of the root keys' values.
 constexpr HKEY firstHandle = 0x100;
@@ -75,8 +75,9 @@ Registry::HiveState Registry::readHive(RegistryHive &hive) const
         return HiveState::Missing;
     }
     QFile file;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
         ::close(fd);
         qWarning("%s: not a regular file; no registry keys are available", path.constData());
         return HiveState::Missing;
@@ -129,13 +130,13 @@ qint32 Registry::RegOpenKeyExA(HKEY key, const char *subKey, quint32 options, qu
     while (m_open.contains(m_nextHandle) || m_nextHandle < firstHandle || rootName(m_nextHandle))
         m_nextHandle += 4;
     *result = m_nextHandle;
-    m_open.insert(m_nextHandle, {*path, rights, *found});
+    m_open.insert(m_nextHandle, { *path, rights, *found });
     m_nextHandle += 4;
     return ERROR_SUCCESS;
 }
 
-qint32 Registry::RegQueryValueExA(HKEY key, const char *valueName, quint32 *reserved, quint32 *type, quint8 *data,
-                                  quint32 *size)
+qint32 Registry::RegQueryValueExA(
+    HKEY key, const char *valueName, quint32 *reserved, quint32 *type, quint8 *data, quint32 *size)
 {
     if (reserved || (data && !size))
         return ERROR_INVALID_PARAMETER;

@@ -26,7 +26,7 @@ constexpr quint32 KEY_NOTIFY = 0x0010;
 constexpr quint32 KEY_CREATE_LINK = 0x0020;
 constexpr quint32 READ_CONTROL = 0x00020000;
 constexpr quint32 KEY_READ = READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY; // 0x20019
-constexpr quint32 KEY_WRITE = READ_CONTROL | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;                   // 0x20006
+constexpr quint32 KEY_WRITE = READ_CONTROL | KEY_SET_VALUE | KEY_CREATE_SUB_KEY; // 0x20006
 constexpr quint32 KEY_ALL_ACCESS = 0x000F003F;
 constexpr quint32 MAXIMUM_ALLOWED = 0x02000000;
 constexpr quint32 GENERIC_ALL = 0x10000000;
@@ -60,8 +60,8 @@ public:
     qint32 RegOpenKeyExA(HKEY key, const char *subKey, quint32 options, quint32 desiredAccess, HKEY *result);
     // The handle sees the key as it was when it was opened. A null or empty name reads
     // the default value. With data null, only the type and the size are answered.
-    qint32 RegQueryValueExA(HKEY key, const char *valueName, quint32 *reserved, quint32 *type, quint8 *data,
-                            quint32 *size);
+    qint32 RegQueryValueExA(
+        HKEY key, const char *valueName, quint32 *reserved, quint32 *type, quint8 *data, quint32 *size);
     qint32 RegCloseKey(HKEY key);
 
 private:

@@ -9,8 +9,8 @@ namespace scribix::platform {
 
 namespace {
 
-constexpr std::array<QByteArrayView, 5> rootNames = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
-                                                      "HKEY_USERS", "HKEY_CURRENT_CONFIG"};
+constexpr std::array<QByteArrayView, 5> rootNames
+    = { "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS", "HKEY_CURRENT_CONFIG" };
 
 QString fold(QByteArrayView name)
 {
@@ -160,7 +160,7 @@ std::optional<ValueLine> parseValueLine(QByteArrayView line, bool utf16Strings, 
             return std::nullopt;
         }
         text->append('\0');
-        parsed.value = RegistryValue{REG_SZ, *text};
+        parsed.value = RegistryValue { REG_SZ, *text };
         return parsed;
     }
     if (startsWithNoCase(data, "dword:")) {
@@ -172,7 +172,7 @@ std::optional<ValueLine> parseValueLine(QByteArrayView line, bool utf16Strings, 
         QByteArray bytes(4, '\0');
         for (int i = 0; i < 4; ++i)
             bytes[i] = char(*number >> (8 * i) & 0xFF);
-        parsed.value = RegistryValue{REG_DWORD, bytes};
+        parsed.value = RegistryValue { REG_DWORD, bytes };
         return parsed;
     }
     if (startsWithNoCase(data, "hex")) {
@@ -202,7 +202,7 @@ std::optional<ValueLine> parseValueLine(QByteArrayView line, bool utf16Strings, 
             QStringDecoder decoder(QStringDecoder::Utf16LE);
             *bytes = QString(decoder.decode(*bytes)).toLocal8Bit();
         }
-        parsed.value = RegistryValue{type, *bytes};
+        parsed.value = RegistryValue { type, *bytes };
         return parsed;
     }
     error = QStringLiteral("unknown value data (expected \"text\", dword:, hex: or hex(N):)");
@@ -273,7 +273,7 @@ RegistryHive RegistryHive::parse(QByteArrayView input, QList<Warning> *warnings)
     RegistryHive hive;
     const auto warn = [&](int line, const QString &message) {
         if (warnings)
-            warnings->append({line, message});
+            warnings->append({ line, message });
     };
 
     const QByteArray text = toEightBit(input);
@@ -310,8 +310,9 @@ RegistryHive RegistryHive::parse(QByteArrayView input, QList<Warning> *warnings)
                 utf16Strings = entry != "REGEDIT4";
                 continue;
             }
-            warn(firstLine, QStringLiteral("not a registry file: the first line must be REGEDIT4 or "
-                                           "\"Windows Registry Editor Version 5.00\""));
+            warn(firstLine,
+                QStringLiteral("not a registry file: the first line must be REGEDIT4 or "
+                               "\"Windows Registry Editor Version 5.00\""));
             return hive;
         }
 

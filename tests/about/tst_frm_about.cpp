@@ -47,8 +47,7 @@ private slots:
     void systemInfoButtonStartsTheToolAndStaysOpen();
 
 private:
-    template<typename T>
-    T *control(const char *name) const
+    template<typename T> T *control(const char *name) const
     {
         return m_about->window()->findChild<T *>(QLatin1String(name));
     }
@@ -90,14 +89,14 @@ void TestFrmAbout::dialogAsDesigned()
 
     QCOMPARE(control<QLabel>("lblTitle")->text(), QStringLiteral("Scribix"));
     QCOMPARE(control<QLabel>("lblDescription")->text(),
-             QStringLiteral("A free text editor, Calculator and Web browser. Spell checker requires Microsoft Word. "
-                            "Web browser requires Internet Explorer 3.00 or later. "));
+        QStringLiteral("A free text editor, Calculator and Web browser. Spell checker requires Microsoft Word. "
+                       "Web browser requires Internet Explorer 3.00 or later. "));
     QVERIFY(control<QLabel>("lblDescription")->wordWrap());
     QCOMPARE(control<QLineEdit>("Text1")->text(), QStringLiteral(SCRIBIX_EXPECTED_CONTACT));
     QCOMPARE(control<QPushButton>("cmdOK")->text(), QStringLiteral("OK"));
     QCOMPARE(control<QPushButton>("cmdSysInfo")->text(), QStringLiteral("&System Info..."));
 
-    for (const char *black : {"lblTitle", "lblDescription"})
+    for (const char *black : { "lblTitle", "lblDescription" })
         QCOMPARE(control<QLabel>(black)->palette().color(QPalette::WindowText), QColor(Qt::black));
     QLineEdit *address = control<QLineEdit>("Text1");
     QCOMPARE(address->palette().color(QPalette::Base), address->palette().color(QPalette::Button));
@@ -126,10 +125,10 @@ void TestFrmAbout::versionLine_data()
 {
     QTest::addColumn<Version>("version");
     QTest::addColumn<QString>("line");
-    QTest::newRow("this release") << Version{1, 0, 0} << "Version 1.0.0";
-    QTest::newRow("several digits in full") << Version{1, 12, 305} << "Version 1.12.305";
-    QTest::newRow("zeros are written") << Version{0, 0, 0} << "Version 0.0.0";
-    QTest::newRow("largest numbers") << Version{65535, 65535, 65535} << "Version 65535.65535.65535";
+    QTest::newRow("this release") << Version { 1, 0, 0 } << "Version 1.0.0";
+    QTest::newRow("several digits in full") << Version { 1, 12, 305 } << "Version 1.12.305";
+    QTest::newRow("zeros are written") << Version { 0, 0, 0 } << "Version 0.0.0";
+    QTest::newRow("largest numbers") << Version { 65535, 65535, 65535 } << "Version 65535.65535.65535";
 }
 
 void TestFrmAbout::versionLine()
@@ -163,7 +162,7 @@ void TestFrmAbout::focusStartsOnSystemInfoAndTabs()
 {
     open();
     QCOMPARE(QApplication::focusWidget(), control<QPushButton>("cmdSysInfo"));
-    const char *cycle[] = {"cmdOK", "Text1", "cmdSysInfo"};
+    const char *cycle[] = { "cmdOK", "Text1", "cmdSysInfo" };
     for (const char *next : cycle) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(next));
@@ -218,7 +217,7 @@ void TestFrmAbout::addressIsReadOnlyButSelectable()
     address->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
     QTest::keyClicks(address, QStringLiteral("typed"));
-    for (int key : {Qt::Key_Backspace, Qt::Key_Delete})
+    for (int key : { Qt::Key_Backspace, Qt::Key_Delete })
         QTest::keyClick(address, Qt::Key(key));
     QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
@@ -234,7 +233,7 @@ void TestFrmAbout::addressIsReadOnlyButSelectable()
 void TestFrmAbout::systemInfoButtonStartsTheToolAndStaysOpen()
 {
     QVERIFY(writeFixture(m_desktop->registry.hivePath(),
-                         "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n\"PATH\"=\"/opt/info\"\n"));
+        "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n\"PATH\"=\"/opt/info\"\n"));
     m_desktop->launcher.addProgram(QStringLiteral("/opt/info"));
     open();
 

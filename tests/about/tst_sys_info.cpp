@@ -2,9 +2,9 @@
 #include "platform/program_launcher.h"
 #include "platform/registry.h"
 
+#include "fixture_files.h"
 #include "recording_launcher.h"
 #include "scripted_message_box.h"
-#include "fixture_files.h"
 #include "unprivileged.h"
 
 #include <QDir>
@@ -62,47 +62,56 @@ void TestSysInfo::startSysInfo_data()
     const QStringList none;
 
     QTest::newRow("location 1 startable, location 2 never read")
-        << toolKey + "\"PATH\"=\"/opt/tool/sys info\"\n" + folder << QStringList{"/opt/tool/sys info", inFolder} << none
-        << QStringList{"/opt/tool/sys info"} << false;
+        << toolKey + "\"PATH\"=\"/opt/tool/sys info\"\n" + folder << QStringList { "/opt/tool/sys info", inFolder }
+        << none << QStringList { "/opt/tool/sys info" } << false;
     QTest::newRow("location 1 names a missing file: no second chance")
-        << toolKey + "\"PATH\"=\"/opt/gone\"\n" + folder << QStringList{inFolder} << none << QStringList{"/opt/gone"} << true;
-    QTest::newRow("only location 2, file there") << folder << QStringList{inFolder} << QStringList{inFolder}
-                                                 << QStringList{inFolder} << false;
-    QTest::newRow("only location 2, file missing") << folder << none << QStringList{inFolder} << none << true;
+        << toolKey + "\"PATH\"=\"/opt/gone\"\n" + folder << QStringList { inFolder } << none
+        << QStringList { "/opt/gone" } << true;
+    QTest::newRow("only location 2, file there")
+        << folder << QStringList { inFolder } << QStringList { inFolder } << QStringList { inFolder } << false;
+    QTest::newRow("only location 2, file missing") << folder << none << QStringList { inFolder } << none << true;
     QTest::newRow("location 1 key without its value falls through")
-        << toolKey + folder << QStringList{inFolder} << QStringList{inFolder} << QStringList{inFolder} << false;
-    QTest::newRow("both absent") << QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n") << none << none << none << true;
+        << toolKey + folder << QStringList { inFolder } << QStringList { inFolder } << QStringList { inFolder }
+        << false;
+    QTest::newRow("both absent") << QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n") << none << none << none
+                                 << true;
     QTest::newRow("no hive file") << QByteArray() << none << none << none << true;
-    QTest::newRow("names ignore case")
-        << QByteArray("[hkey_local_machine\\software\\microsoft\\shared tools\\msinfo]\n\"path\"=\"/opt/t\"\n")
-        << QStringList{"/opt/t"} << none << QStringList{"/opt/t"} << false;
+    QTest::newRow("names ignore case") << QByteArray(
+        "[hkey_local_machine\\software\\microsoft\\shared tools\\msinfo]\n\"path\"=\"/opt/t\"\n")
+                                       << QStringList { "/opt/t" } << none << QStringList { "/opt/t" } << false;
     QTest::newRow("Windows folder keeps its backslashes for the launcher")
-        << folderKey + "\"MSINFO\"=\"C:\\\\Tools\"\n" << QStringList{"C:\\Tools\\MSINFO32.EXE"}
-        << QStringList{"C:\\Tools\\MSINFO32.EXE"} << QStringList{"C:\\Tools\\MSINFO32.EXE"} << false;
+        << folderKey + "\"MSINFO\"=\"C:\\\\Tools\"\n"
+        << QStringList { "C:\\Tools\\MSINFO32.EXE" } << QStringList { "C:\\Tools\\MSINFO32.EXE" }
+        << QStringList { "C:\\Tools\\MSINFO32.EXE" } << false;
 
     const QString filled(1023, 'p');
     QTest::newRow("1023 characters and the NUL fill the buffer")
-        << toolKey + "\"PATH\"=\"" + filled.toLatin1() + "\"\n" << QStringList{filled} << none << QStringList{filled} << false;
+        << toolKey + "\"PATH\"=\"" + filled.toLatin1() + "\"\n"
+        << QStringList { filled } << none << QStringList { filled } << false;
     QTest::newRow("1024 bytes with no NUL under location 1 end it all")
-        << toolKey + "\"PATH\"=hex(1):" + regHexList(QByteArray(1024, 'p')) + "\n" + folder << QStringList{inFolder} << none
-        << none << true;
+        << toolKey + "\"PATH\"=hex(1):" + regHexList(QByteArray(1024, 'p')) + "\n" + folder << QStringList { inFolder }
+        << none << none << true;
     QTest::newRow("1024 bytes with no NUL under location 2")
-        << folderKey + "\"MSINFO\"=hex(1):" + regHexList(QByteArray(1024, 'p')) + "\n" << none << none << none << true;
+        << folderKey + "\"MSINFO\"=hex(1):" + regHexList(QByteArray(1024, 'p')) + "\n"
+        << none << none << none << true;
     QTest::newRow("a value too long for the buffer is not found")
-        << toolKey + "\"PATH\"=\"" + QByteArray(1100, 'p') + "\"\n" + folder << QStringList{inFolder}
-        << QStringList{inFolder} << QStringList{inFolder} << false;
+        << toolKey + "\"PATH\"=\"" + QByteArray(1100, 'p') + "\"\n" + folder << QStringList { inFolder }
+        << QStringList { inFolder } << QStringList { inFolder } << false;
     QTest::newRow("an embedded NUL cuts the path")
-        << toolKey + "\"PATH\"=hex(1):" + regHexList(QByteArray("/opt/a\0junk\0", 12)) + "\n" << QStringList{"/opt/a"} << none
-        << QStringList{"/opt/a"} << false;
+        << toolKey + "\"PATH\"=hex(1):" + regHexList(QByteArray("/opt/a\0junk\0", 12)) + "\n"
+        << QStringList { "/opt/a" } << none << QStringList { "/opt/a" } << false;
     QTest::newRow("other type under location 1 starts the empty path")
-        << toolKey + "\"PATH\"=hex:2f,6f\n" + folder << QStringList{inFolder} << none << QStringList{""} << true;
+        << toolKey + "\"PATH\"=hex:2f,6f\n" + folder << QStringList { inFolder } << none << QStringList { "" } << true;
     QTest::newRow("other type under location 2 looks in the root folder")
-        << folderKey + "\"MSINFO\"=hex(0):\n" << QStringList{"\\MSINFO32.EXE"} << QStringList{"\\MSINFO32.EXE"}
-        << QStringList{"\\MSINFO32.EXE"} << false;
+        << folderKey + "\"MSINFO\"=hex(0):\n"
+        << QStringList { "\\MSINFO32.EXE" } << QStringList { "\\MSINFO32.EXE" } << QStringList { "\\MSINFO32.EXE" }
+        << false;
     QTest::newRow("other type under location 2, nothing in the root folder")
-        << folderKey + "\"MSINFO\"=hex(0):\n" << none << QStringList{"\\MSINFO32.EXE"} << none << true;
-    QTest::newRow("a number under location 1 is no program") << toolKey + "\"PATH\"=dword:0000010a\n" + folder
-                                                             << QStringList{inFolder} << none << QStringList{"266"} << true;
+        << folderKey + "\"MSINFO\"=hex(0):\n"
+        << none << QStringList { "\\MSINFO32.EXE" } << none << true;
+    QTest::newRow("a number under location 1 is no program")
+        << toolKey + "\"PATH\"=dword:0000010a\n" + folder << QStringList { inFolder } << none << QStringList { "266" }
+        << true;
 }
 
 void TestSysInfo::startSysInfo()
@@ -147,7 +156,8 @@ void TestSysInfo::getKeyValue_data()
     QTest::addColumn<QString>("keyVal");
 
     QTest::newRow("text loses its NUL") << QByteArray("\"V\"=\"/usr/bin/hardinfo\"") << true << "/usr/bin/hardinfo";
-    QTest::newRow("text in the locale's encoding") << QByteArray("\"V\"=\"/opt/caf\xc3\xa9\"") << true << "/opt/caf\u00e9";
+    QTest::newRow("text in the locale's encoding")
+        << QByteArray("\"V\"=\"/opt/caf\xc3\xa9\"") << true << "/opt/caf\u00e9";
     QTest::newRow("number as decimal digits") << QByteArray("\"V\"=dword:0000000a") << true << "10";
     QTest::newRow("number with zero bytes inside") << QByteArray("\"V\"=dword:00010000") << true << "65536";
     QTest::newRow("largest number") << QByteArray("\"V\"=dword:ffffffff") << true << "4294967295";
@@ -175,8 +185,9 @@ void TestSysInfo::readsTheSystemHiveAsAnOrdinaryUser()
 {
     // The installed hive: everyone may read it, only its owner write it.
     QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n" + toolKey + "\"PATH\"=\"/usr/bin/hardinfo\"\n"));
-    QVERIFY(QFile::setPermissions(m_hivePath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
-                                                  | (::geteuid() == 0 ? QFile::WriteOwner : QFile::Permissions())));
+    QVERIFY(QFile::setPermissions(m_hivePath,
+        QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+            | (::geteuid() == 0 ? QFile::WriteOwner : QFile::Permissions())));
     openPathForOthers(m_hivePath);
 
     QString whyNot;
@@ -186,8 +197,9 @@ void TestSysInfo::readsTheSystemHiveAsAnOrdinaryUser()
             RecordingLauncher launcher;
             ScriptedMessageBox box;
             QString path;
-            const bool read = SysInfo(registry, launcher, box).GetKeyValue(
-                HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path);
+            const bool read
+                = SysInfo(registry, launcher, box)
+                      .GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path);
             return QByteArray(read ? "read " : "not read ") + path.toUtf8();
         },
         &whyNot);

@@ -45,8 +45,8 @@ void TestHelpAbout::aboutOpensModalOverTheMainWindow()
             if (!modal)
                 return;
             const auto *picIcon = modal->findChild<QLabel *>("picIcon");
-            seen = Seen{modal->objectName(), modal->windowModality(), modal->parentWidget(), modal->frameGeometry(),
-                        picIcon ? picIcon->pixmap().toImage() : QImage(), desktop.forms.loaded().size()};
+            seen = Seen { modal->objectName(), modal->windowModality(), modal->parentWidget(), modal->frameGeometry(),
+                picIcon ? picIcon->pixmap().toImage() : QImage(), desktop.forms.loaded().size() };
             opened.append(desktop.forms.loaded().last());
             QTest::keyClick(modal, Qt::Key_Escape);
         });

@@ -52,14 +52,21 @@ void TestProgramLauncher::findFile_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
     const QString dir = m_dir.path();
-    QTest::newRow("ordinary file") << dir + "/folder/tool" << "tool";
+    QTest::newRow("ordinary file") << dir + "/folder/tool"
+                                   << "tool";
     QTest::newRow("backslashes count as slashes") << QString(dir + "/folder/tool").replace('/', '\\') << "tool";
-    QTest::newRow("a link to a file is that file") << dir + "/link-to-tool" << "link-to-tool";
-    QTest::newRow("directory, even one named like the tool") << dir + "/folder/MSINFO32.EXE" << "";
-    QTest::newRow("link to a directory") << dir + "/link-to-folder" << "";
-    QTest::newRow("hidden file") << dir + "/folder/.hidden" << "";
-    QTest::newRow("missing file") << dir + "/folder/none" << "";
-    QTest::newRow("empty path") << "" << "";
+    QTest::newRow("a link to a file is that file") << dir + "/link-to-tool"
+                                                   << "link-to-tool";
+    QTest::newRow("directory, even one named like the tool") << dir + "/folder/MSINFO32.EXE"
+                                                             << "";
+    QTest::newRow("link to a directory") << dir + "/link-to-folder"
+                                         << "";
+    QTest::newRow("hidden file") << dir + "/folder/.hidden"
+                                 << "";
+    QTest::newRow("missing file") << dir + "/folder/none"
+                                  << "";
+    QTest::newRow("empty path") << ""
+                                << "";
 }
 
 void TestProgramLauncher::findFile()

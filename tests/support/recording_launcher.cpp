@@ -10,6 +10,6 @@ QString RecordingLauncher::findFile(const QString &path)
 
 bool RecordingLauncher::start(const QString &path, int windowStyle)
 {
-    m_started.append({path, windowStyle});
+    m_started.append({ path, windowStyle });
     return m_programs.contains(path);
 }
