@@ -1,5 +1,6 @@
 #include "app/frm_main.h"
 #include "app/module1.h"
+#include "platform/automation.h"
 #include "platform/build_info.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
@@ -7,6 +8,9 @@
 #include "platform/message_box.h"
 #include "platform/program_launcher.h"
 #include "platform/registry.h"
+#include "speller/enchant_dictionaries.h"
+#include "speller/spelling_dialog.h"
+#include "speller/spelling_server.h"
 
 #include <QApplication>
 
@@ -23,9 +27,16 @@ int main(int argc, char *argv[])
     scribix::platform::Forms forms;
     scribix::platform::QtMessageBox messageBox;
     scribix::platform::QtFileChooser fileChooser;
+    scribix::platform::AutomationRegistry automation;
     scribix::platform::Registry registry(QString::fromUtf8(scribix::buildInfo::registryHive));
     scribix::platform::QtProgramLauncher launcher;
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, registry, launcher};
+    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry, launcher};
+
+    // Our own word processor answers to "Word.Basic" for the spell check.
+    scribix::speller::EnchantDictionaries dictionaries;
+    scribix::speller::QtSpellingDialog spellingDialog;
+    scribix::speller::SpellingServer spellingServer(dictionaries, spellingDialog, messageBox);
+    spellingServer.registerIn(automation);
     QObject::connect(&forms, &scribix::platform::Forms::allUnloaded, &application, &QApplication::quit);
 
     scribix::app::Module1::Main(desktop);

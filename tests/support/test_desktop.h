@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/automation.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
 #include "platform/registry.h"
@@ -15,8 +16,9 @@ struct TestDesktop {
     scribix::platform::Forms forms;
     ScriptedMessageBox messageBox;
     ScriptedFileChooser fileChooser;
+    scribix::platform::AutomationRegistry automation; // empty: no server answers
     QTemporaryDir hiveDir;
     scribix::platform::Registry registry{hiveDir.filePath(QStringLiteral("registry.reg"))};
     RecordingLauncher launcher;
-    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, registry, launcher};
+    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry, launcher};
 };
