@@ -1,8 +1,10 @@
 #include "app/frm_main.h"
 #include "app/module1.h"
+#include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
+#include "platform/keystrokes.h"
 #include "platform/message_box.h"
 
 #include <QApplication>
@@ -20,7 +22,9 @@ int main(int argc, char *argv[])
     scribix::platform::Forms forms;
     scribix::platform::QtMessageBox messageBox;
     scribix::platform::QtFileChooser fileChooser;
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser};
+    scribix::platform::QtKeystrokes keystrokes;
+    const scribix::platform::SystemClock clock;
+    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, keystrokes, clock};
     QObject::connect(&forms, &scribix::platform::Forms::allUnloaded, &application, &QApplication::quit);
 
     scribix::app::Module1::Main(desktop);

@@ -2,8 +2,10 @@
 
 namespace scribix::platform {
 
+class Clock;
 class FileChooser;
 class Forms;
+class Keystrokes;
 class MessageBox;
 
 // The desktop facilities a window may ask for. The program hands the real ones to
@@ -12,6 +14,8 @@ struct Desktop {
     Forms &forms;
     MessageBox &messageBox;
     FileChooser &fileChooser;
+    Keystrokes &keystrokes;
+    const Clock &clock;
 };
 
 } // namespace scribix::platform

@@ -2,6 +2,8 @@
 
 #include "platform/desktop.h"
 #include "platform/form.h"
+#include "fixed_clock.h"
+#include "recording_keystrokes.h"
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
 
@@ -10,5 +12,7 @@ struct TestDesktop {
     scribix::platform::Forms forms;
     ScriptedMessageBox messageBox;
     ScriptedFileChooser fileChooser;
-    scribix::platform::Desktop desktop{forms, messageBox, fileChooser};
+    RecordingKeystrokes keystrokes;
+    FixedClock clock;
+    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, keystrokes, clock};
 };
