@@ -29,6 +29,9 @@ private slots:
     void wordCountMessage();
 
 private:
+    // The one box shown since the test began: an OK box with this prompt, title, icon.
+    void expectOneBox(const QString &prompt, const QString &title, Icon icon);
+
     std::unique_ptr<TestDesktop> m_desktop;
     std::unique_ptr<frmMain> m_main;
 };
@@ -45,6 +48,16 @@ void TestViewMenu::cleanup()
 {
     m_main.reset();
     m_desktop.reset();
+}
+
+void TestViewMenu::expectOneBox(const QString &prompt, const QString &title, Icon icon)
+{
+    QCOMPARE(m_desktop->messageBox.shown().size(), 1);
+    const auto &shown = m_desktop->messageBox.shown().first();
+    QCOMPARE(shown.prompt, prompt);
+    QCOMPARE(shown.title, title);
+    QCOMPARE(shown.icon, icon);
+    QCOMPARE(shown.buttons, ScriptedMessageBox::Buttons::Ok);
 }
 
 void TestViewMenu::barTogglesHideAndShowAgain_data()
@@ -96,12 +109,7 @@ void TestViewMenu::clockTellsTheTime()
     m_desktop->clock.time = QDateTime(QDate(2000, 10, 11), time);
     // F12 from the text area, as the user asks for it.
     QTest::keyClick(m_main->txtNotepad().widget(), Qt::Key_F12);
-    QCOMPARE(m_desktop->messageBox.shown().size(), 1);
-    const auto &shown = m_desktop->messageBox.shown().first();
-    QCOMPARE(shown.prompt, expected);
-    QCOMPARE(shown.title, QStringLiteral("Clock"));
-    QCOMPARE(shown.icon, Icon::Information);
-    QCOMPARE(shown.buttons, ScriptedMessageBox::Buttons::Ok);
+    expectOneBox(expected, QStringLiteral("Clock"), Icon::Information);
 }
 
 void TestViewMenu::helpNamesTheContactAddress()
@@ -136,12 +144,7 @@ void TestViewMenu::wordCountMessage()
     QFETCH(QString, prompt);
     m_main->txtNotepad().setText(text);
     m_main->menuItem(QStringLiteral("mnuFormatwc"))->trigger();
-    QCOMPARE(m_desktop->messageBox.shown().size(), 1);
-    const auto &shown = m_desktop->messageBox.shown().first();
-    QCOMPARE(shown.prompt, prompt);
-    QCOMPARE(shown.title, QStringLiteral("WordCount"));
-    QCOMPARE(shown.icon, Icon::None);
-    QCOMPARE(shown.buttons, ScriptedMessageBox::Buttons::Ok);
+    expectOneBox(prompt, QStringLiteral("WordCount"), Icon::None);
     QCOMPARE(m_main->txtNotepad().text(), text);
 }
 
