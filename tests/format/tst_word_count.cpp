@@ -71,20 +71,22 @@ void TestWordCount::counts()
 
 void TestWordCount::agreesWithTheTwoSplits()
 {
-    // Texts built from the characters that matter, runs and edges included.
+    // Texts built from the characters that matter, runs and edges included: many short
+    // ones, and long ones whose pieces straddle the blocks the count works in.
     const QString alphabet = QStringLiteral("  \r\n\n\tab");
     QRandomGenerator random(20001011);
-    for (int run = 0; run < 5000; ++run) {
+    for (int run = 0; run < 5100; ++run) {
         QString text;
-        const int length = random.bounded(16);
+        const int length = run < 5000 ? random.bounded(16) : random.bounded(4000, 13000);
         for (int i = 0; i < length; ++i)
             text += alphabet.at(random.bounded(alphabet.size()));
-        QVERIFY2(wordCount(text) == countBySplitting(text),
-            qPrintable(
-                QStringLiteral("%1 for \"%2\", splitting gives %3")
-                    .arg(wordCount(text))
-                    .arg(QString(text).replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")))
-                    .arg(countBySplitting(text))));
+        const qsizetype expected = countBySplitting(text);
+        if (wordCount(text) != expected) {
+            const QString shown = length < 100 ? QString(text).replace(u'\r', u'R').replace(u'\n', u'N')
+                                               : QStringLiteral("%1 characters").arg(length);
+            QFAIL(qPrintable(
+                QStringLiteral("%1 for %2, splitting gives %3").arg(wordCount(text)).arg(shown).arg(expected)));
+        }
     }
 }
 
