@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: sourced with the path of the binary as $1. Runs the
 # script again under its own Xvfb, starts the binary there with its settings in a
-# temporary home, and finds its window ($win, process $pid, output $tmp/out).
+# temporary home, finds its window and gives it the focus ($win, process $pid, output
+# $tmp/out).
 if [ -z "${E2E_IN_XVFB:-}" ]; then
   E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
@@ -25,6 +26,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$win" ] || fail "no window named Scribix"
+
+# A window just mapped may not take the focus yet.
+for _ in $(seq 20); do
+  xdotool windowfocus --sync "$win" 2>/dev/null && break
+  sleep 0.1
+done
 
 # Closes the window through the window manager protocol, as a desktop would, and
 # checks that the program ends cleanly.

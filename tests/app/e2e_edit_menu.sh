@@ -6,8 +6,6 @@ set -euo pipefail
 export LANG=en_US.UTF-8 LC_ALL=
 source "$(dirname "$0")/e2e_common.sh"
 
-xdotool windowfocus --sync "$win"
-
 # Edit menu item by its access key.
 edit() {
   xdotool key --delay 50 alt+e "$1"

@@ -4,7 +4,6 @@
 set -euo pipefail
 source "$(dirname "$0")/e2e_common.sh"
 
-xdotool windowfocus --sync "$win"
 xdotool type --delay 12 "Hello from the keyboard"
 kill -0 "$pid" || fail "scribix died while typing"
 
