@@ -3,6 +3,7 @@
 #include "editing/edit_commands.h"
 #include "format/view_commands.h"
 #include "format/word_count.h"
+#include "editing/spell_check_command.h"
 #include "platform/menu_tree.h"
 #include "platform/message_box.h"
 #include "platform/plain_text_area.h"
@@ -187,6 +188,16 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return platform::Form::eventFilter(watched, event);
 }
 
+void frmMain::mnuEditSpellCheck_Click()
+{
+    editing::checkSpelling(txtNotepad(), m_desktop.automation, [this] {
+        // Back in front of the word processor's window.
+        show();
+        window()->raise();
+        window()->activateWindow();
+    });
+}
+
 void frmMain::buildMenu(QMainWindow *window)
 {
     using Row = platform::MenuItemSpec;
@@ -210,7 +221,7 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuEditDelete", "mnuEdit", "&Delete", none, false, false, [this] { mnuEditDelete_Click(); }},
         {"mnuEditsep", "mnuEdit", sep, none},
         {"mnuEditSelectAll", "mnuEdit", "Select &All", none, false, false, [this] { mnuEditSelectAll_Click(); }},
-        {"mnuEditSpellCheck", "mnuEdit", "&Spell Check", none},
+        {"mnuEditSpellCheck", "mnuEdit", "&Spell Check", none, false, false, [this] { mnuEditSpellCheck_Click(); }},
         {"mnuEditsep1", "mnuEdit", sep, none},
         {"mnuEditdat", "mnuEdit", "&Insert Date and Time", none, false, false, [this] { mnuEditdat_Click(); }},
         {"mnuView", {}, "&View", none},

@@ -2,6 +2,7 @@
 
 namespace scribix::platform {
 
+class AutomationRegistry;
 class Clock;
 class FileChooser;
 class Forms;
@@ -14,6 +15,7 @@ struct Desktop {
     Forms &forms;
     MessageBox &messageBox;
     FileChooser &fileChooser;
+    AutomationRegistry &automation;
     Keystrokes &keystrokes;
     const Clock &clock;
 };

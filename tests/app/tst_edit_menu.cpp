@@ -56,7 +56,8 @@ void TestEditMenu::init()
     m_doubles = std::make_unique<TestDesktop>();
     m_keys = std::make_unique<scribix::platform::QtKeystrokes>();
     m_desktop = std::make_unique<scribix::platform::Desktop>(scribix::platform::Desktop {
-        m_doubles->forms, m_doubles->messageBox, m_doubles->fileChooser, *m_keys, m_doubles->clock });
+        m_doubles->forms, m_doubles->messageBox, m_doubles->fileChooser, m_doubles->automation, *m_keys,
+        m_doubles->clock });
     m_main = std::make_unique<frmMain>(*m_desktop);
     m_main->show();
     // No window manager hands out the focus on this X server.

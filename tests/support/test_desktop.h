@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/automation.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
 #include "fixed_clock.h"
@@ -12,7 +13,8 @@ struct TestDesktop {
     scribix::platform::Forms forms;
     ScriptedMessageBox messageBox;
     ScriptedFileChooser fileChooser;
+    scribix::platform::AutomationRegistry automation; // empty: no server answers
     RecordingKeystrokes keystrokes;
     FixedClock clock;
-    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, keystrokes, clock};
+    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, keystrokes, clock};
 };
