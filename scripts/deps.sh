@@ -16,6 +16,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
   # fuzz targets: clang with libFuzzer and the sanitizer runtimes
   clang-14 libclang-rt-14-dev
+  # test: read the clipboard from outside the program
+  xclip
 )
 
 missing=()

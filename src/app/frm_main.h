@@ -53,6 +53,24 @@ public:
     const QList<QIcon> ImageList1;
     const QList<QIcon> ImageList2;
 
+    // Edit
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
+    void mnuEditSelectAll_Click();
+    void mnuEditdat_Click();
+    // View
+    void mnuViewStatusBar_Click();
+    void mnuViewToolbar_Click();
+    void mnuViewClock_Click();
+    // Format
+    void mnuFormatwc_Click();
+    // Help
+    void mnuHelpHelp_Click();
+    // Runs the menu command of the clicked button, found by its key.
+    void Toolbar1_ButtonClick(const platform::ToolButton &Button);
+
 protected:
     QWidget *createWindow() override;
     void releaseControls() override;

@@ -2,9 +2,11 @@
 #include "app/module1.h"
 #include "platform/automation.h"
 #include "platform/build_info.h"
+#include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
+#include "platform/keystrokes.h"
 #include "platform/message_box.h"
 #include "platform/program_launcher.h"
 #include "platform/registry.h"
@@ -30,7 +32,9 @@ int main(int argc, char *argv[])
     scribix::platform::AutomationRegistry automation;
     scribix::platform::Registry registry(QString::fromUtf8(scribix::buildInfo::registryHive));
     scribix::platform::QtProgramLauncher launcher;
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry, launcher};
+    scribix::platform::QtKeystrokes keystrokes;
+    const scribix::platform::SystemClock clock;
+    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry, launcher, keystrokes, clock};
 
     // Our own word processor answers to "Word.Basic" for the spell check.
     scribix::speller::EnchantDictionaries dictionaries;

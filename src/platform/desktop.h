@@ -3,8 +3,10 @@
 namespace scribix::platform {
 
 class AutomationRegistry;
+class Clock;
 class FileChooser;
 class Forms;
+class Keystrokes;
 class MessageBox;
 class ProgramLauncher;
 class Registry;
@@ -18,6 +20,8 @@ struct Desktop {
     AutomationRegistry &automation;
     Registry &registry;
     ProgramLauncher &launcher;
+    Keystrokes &keystrokes;
+    const Clock &clock;
 };
 
 } // namespace scribix::platform

@@ -5,6 +5,8 @@
 #include "platform/form.h"
 #include "platform/registry.h"
 #include "recording_launcher.h"
+#include "fixed_clock.h"
+#include "recording_keystrokes.h"
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
 
@@ -20,5 +22,14 @@ struct TestDesktop {
     QTemporaryDir hiveDir;
     scribix::platform::Registry registry{hiveDir.filePath(QStringLiteral("registry.reg"))};
     RecordingLauncher launcher;
-    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry, launcher};
+    RecordingKeystrokes keystrokes;
+    FixedClock clock;
+    scribix::platform::Desktop desktop = withKeystrokes(keystrokes);
+
+    // The same doubles, typing with other keystrokes (the real ones, for tests that
+    // need keys to arrive).
+    scribix::platform::Desktop withKeystrokes(scribix::platform::Keystrokes &keys)
+    {
+        return {forms, messageBox, fileChooser, automation, registry, launcher, keys, clock};
+    }
 };
