@@ -1,10 +1,15 @@
 #include "app/frm_main.h"
 #include "app/module1.h"
 #include "platform/automation.h"
+#include "platform/build_info.h"
+#include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
+#include "platform/keystrokes.h"
 #include "platform/message_box.h"
+#include "platform/program_launcher.h"
+#include "platform/registry.h"
 #include "platform/session_end.h"
 #include "platform/settings_store.h"
 #include "speller/enchant_dictionaries.h"
@@ -27,8 +32,13 @@ int main(int argc, char *argv[])
     scribix::platform::QtMessageBox messageBox;
     scribix::platform::QtFileChooser fileChooser;
     scribix::platform::AutomationRegistry automation;
+    scribix::platform::Registry registry(QString::fromUtf8(scribix::buildInfo::registryHive));
+    scribix::platform::QtProgramLauncher launcher;
+    scribix::platform::QtKeystrokes keystrokes;
+    const scribix::platform::SystemClock clock;
     scribix::platform::QtSettingsStore settings(QApplication::organizationName());
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, settings};
+    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry,
+                                             launcher, keystrokes, clock, settings};
 
     // Our own word processor answers to "Word.Basic" for the spell check.
     scribix::speller::EnchantDictionaries dictionaries;

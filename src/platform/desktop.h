@@ -3,9 +3,13 @@
 namespace scribix::platform {
 
 class AutomationRegistry;
+class Clock;
 class FileChooser;
 class Forms;
+class Keystrokes;
 class MessageBox;
+class ProgramLauncher;
+class Registry;
 class SettingsStore;
 
 // The desktop facilities a window may ask for. The program hands the real ones to
@@ -15,6 +19,10 @@ struct Desktop {
     MessageBox &messageBox;
     FileChooser &fileChooser;
     AutomationRegistry &automation;
+    Registry &registry;
+    ProgramLauncher &launcher;
+    Keystrokes &keystrokes;
+    const Clock &clock;
     SettingsStore &settings;
 };
 

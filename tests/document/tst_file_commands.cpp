@@ -318,7 +318,7 @@ void TestFileCommands::failedOpenKeepsTheText()
 {
     QFETCH(QString, file);
     QFETCH(bool, unprivileged);
-    if (unprivileged && !test::runsUnprivileged())
+    if (unprivileged && !runsUnprivileged())
         return;
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
     QCOMPARE(::mkfifo(name(path("fifo")).constData(), 0644), 0);
@@ -370,7 +370,7 @@ void TestFileCommands::failedWriteKeepsEverything()
     QFETCH(Fault, fault);
     QFETCH(int, error);
     QFETCH(bool, unprivileged);
-    if (unprivileged && !test::runsUnprivileged())
+    if (unprivileged && !runsUnprivileged())
         return;
 
     const QByteArray old = "old content, to be kept\n";
@@ -444,7 +444,7 @@ void TestFileCommands::saveReplacesContentAndKeepsTheFile()
 {
     QFETCH(Target, kind);
     QFETCH(bool, unprivileged);
-    if (unprivileged && !test::runsUnprivileged())
+    if (unprivileged && !runsUnprivileged())
         return;
     if (kind == Target::OtherOwner && ::geteuid() != 0)
         QSKIP("only root may give a file to another owner to set up this case");
