@@ -48,6 +48,7 @@ frmMain::frmMain(const platform::Desktop &desktop)
     , ImageList1(loadImages({"new", "open", "save", "copy", "paste", "print", "sum"}))
     , ImageList2(loadImages({"align_center", "align_left", "align_right"}))
     , m_desktop(desktop)
+    , m_print(desktop.forms, desktop.printer, desktop.messageBox)
 {
     // The dialogs carry the product name as their title.
     cdbOpenSave.dialogTitle = platform::applicationTitle;
@@ -112,6 +113,7 @@ QWidget *frmMain::createWindow()
                                        client);
     m_Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     m_Toolbar1->setGeometry(toolbar1Rect);
+    connect(m_Toolbar1, &platform::ToolBar::buttonClick, this, &frmMain::Toolbar1_ButtonClick);
 
     // The second toolbar lies below the first one's lower edge and is clipped away.
     m_Toolbar2 = new platform::ToolBar(
@@ -183,6 +185,22 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return platform::Form::eventFilter(watched, event);
 }
 
+void frmMain::mnuFilePrint_Click()
+{
+    m_print.run(txtNotepad().text());
+}
+
+void frmMain::Toolbar1_ButtonClick(const platform::ToolButton &Button)
+{
+    const std::pair<QLatin1StringView, void (frmMain::*)()> handlers[] = {
+        {QLatin1StringView("Print"), &frmMain::mnuFilePrint_Click},
+    };
+    for (const auto &[key, handler] : handlers) {
+        if (Button.key == key)
+            (this->*handler)();
+    }
+}
+
 void frmMain::buildMenu(QMainWindow *window)
 {
     using Row = platform::MenuItemSpec;
@@ -196,7 +214,7 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuFileOpen", "mnuFile", "&Open...", ctrl(Qt::Key_O)},
         {"mnuFileSaveAs", "mnuFile", "Save &as...", ctrl(Qt::Key_A)},
         {"fsdbfh", "mnuFile", sep, none},
-        {"mnuFilePrint", "mnuFile", "&Print", ctrl(Qt::Key_P)},
+        {"mnuFilePrint", "mnuFile", "&Print", ctrl(Qt::Key_P), false, false, [this] { mnuFilePrint_Click(); }},
         {"mnuFilebar", "mnuFile", sep, none},
         {"mnuFileExit", "mnuFile", "E&xit", none},
         {"mnuEdit", {}, "&Edit", none},

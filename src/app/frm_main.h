@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/print_command.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
@@ -40,6 +41,10 @@ public:
     QPushButton *cmdSave() const { return m_cmdSave; }
     QAction *menuItem(const QString &name) const { return m_menu.value(name); }
 
+    void mnuFilePrint_Click();
+    // Each toolbar button runs the handler of its menu item, found by the button's key.
+    void Toolbar1_ButtonClick(const platform::ToolButton &Button);
+
     platform::FileDialog cdbOpenSave;
     platform::FileDialog dlgCommonDialog;
     const QList<QIcon> ImageList1;
@@ -56,6 +61,7 @@ private:
     static void centreOnScreen(QWidget *window);
 
     platform::Desktop m_desktop;
+    document::PrintCommand m_print;
     platform::PlainTextArea *m_txtNotepad = nullptr;
     platform::StatusBar *m_sbStatusBar = nullptr;
     platform::ToolBar *m_Toolbar1 = nullptr;

@@ -1,5 +1,6 @@
 #include "app/frm_main.h"
 #include "app/module1.h"
+#include "platform/cups_printer.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
@@ -20,7 +21,8 @@ int main(int argc, char *argv[])
     scribix::platform::Forms forms;
     scribix::platform::QtMessageBox messageBox;
     scribix::platform::QtFileChooser fileChooser;
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser};
+    scribix::platform::CupsPrinter printer;
+    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, printer};
     QObject::connect(&forms, &scribix::platform::Forms::allUnloaded, &application, &QApplication::quit);
 
     scribix::app::Module1::Main(desktop);

@@ -5,6 +5,7 @@ namespace scribix::platform {
 class FileChooser;
 class Forms;
 class MessageBox;
+class Printer;
 
 // The desktop facilities a window may ask for. The program hands the real ones to
 // its windows at start-up; tests hand in doubles.
@@ -12,6 +13,7 @@ struct Desktop {
     Forms &forms;
     MessageBox &messageBox;
     FileChooser &fileChooser;
+    Printer &printer;
 };
 
 } // namespace scribix::platform

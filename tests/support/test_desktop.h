@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/form.h"
+#include "recording_printer.h"
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
 
@@ -10,5 +11,6 @@ struct TestDesktop {
     scribix::platform::Forms forms;
     ScriptedMessageBox messageBox;
     ScriptedFileChooser fileChooser;
-    scribix::platform::Desktop desktop{forms, messageBox, fileChooser};
+    RecordingPrinter printer;
+    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, printer};
 };
