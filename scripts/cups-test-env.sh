@@ -4,11 +4,13 @@
 # cups_test_start starts two private cupsd instances, each listening on a socket in a
 # fresh folder (never on a network port):
 #   - one whose default queue ScribixPDF writes every job as a PDF through the cups-pdf
-#     backend, with a second queue ScribixHeld that holds each job until released;
+#     backend, beside a queue ScribixHeld that holds each job until released and a
+#     queue ScribixRejecting that refuses every job;
 #   - one with no printer at all.
 # It exports what the tests read:
 #   SCRIBIX_TEST_CUPS_SERVER        socket of the server with the PDF queues
 #   SCRIBIX_TEST_CUPS_HELD_QUEUE    the queue that holds its jobs
+#   SCRIBIX_TEST_CUPS_REJECTING_QUEUE  the queue that refuses jobs
 #   SCRIBIX_TEST_CUPS_EMPTY_SERVER  socket of the server without printers
 #   SCRIBIX_TEST_CUPS_PDF_DIR       where cups-pdf writes the jobs (…-job_<id>.pdf)
 # or, when the servers cannot run here, SCRIBIX_TEST_CUPS_SKIP with the reason; the
@@ -94,6 +96,8 @@ cups_test_start() {
   lpadmin -h "$server" -p ScribixPDF -E -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo 2>/dev/null
   lpadmin -h "$server" -p ScribixHeld -E -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo \
     -o job-hold-until-default=indefinite 2>/dev/null
+  lpadmin -h "$server" -p ScribixRejecting -E -v cups-pdf:/ -P "$ppd" 2>/dev/null
+  cupsreject -h "$server" -r "refusing jobs for the test" ScribixRejecting
   # The server's default, as a desktop's administrator sets it (lpoptions would only
   # set a default for this client).
   lpadmin -h "$server" -d ScribixPDF
@@ -111,6 +115,7 @@ cups_test_start() {
   mkdir -p "$out"
   export SCRIBIX_TEST_CUPS_SERVER=$server
   export SCRIBIX_TEST_CUPS_HELD_QUEUE=ScribixHeld
+  export SCRIBIX_TEST_CUPS_REJECTING_QUEUE=ScribixRejecting
   export SCRIBIX_TEST_CUPS_EMPTY_SERVER=$cups_test_root/empty/cups.sock
   export SCRIBIX_TEST_CUPS_PDF_DIR=$out
   echo "cups-test-env: print servers ready in $cups_test_root, PDFs in $out"

@@ -12,6 +12,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -73,8 +74,18 @@ using Destination = std::unique_ptr<cups_dest_t, DestinationDeleter>;
 QPageLayout defaultPage(http_t *http, cups_dest_t *dest, QPageLayout layout)
 {
     cups_dinfo_t *info = cupsCopyDestInfo(http, dest);
+    if (!info)
+        return layout;
+    // The user's own choice first, then the queue's. (cupsGetDestMediaDefault answers
+    // with the locale's paper instead of the queue's default here.)
+    const char *name = cupsGetOption("media", dest->num_options, dest->options);
+    if (!name) {
+        if (ipp_attribute_t *queueDefault = cupsFindDestDefault(http, dest, info, "media"))
+            name = ippGetString(queueDefault, 0, nullptr);
+    }
     cups_size_t media;
-    if (info && cupsGetDestMediaDefault(http, dest, info, 0, &media) && media.width > 0 && media.length > 0) {
+    if (name && cupsGetDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &media) && media.width > 0
+        && media.length > 0) {
         // CUPS measures paper in hundredths of a millimetre.
         const auto points = [](int hundredthsOfMm) { return hundredthsOfMm / 100.0 * 72.0 / 25.4; };
         layout.setUnits(QPageLayout::Point);
@@ -130,9 +141,11 @@ QString CupsPrinter::open()
         return notRunning();
     Destination destination(cupsGetNamedDest(cups.http(), nullptr, nullptr));
     if (!destination) {
-        if (cupsLastError() == IPP_STATUS_OK || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-            return QStringLiteral("No printer is available: no default printer is set up.");
-        return QStringLiteral("No printer is available: the print service did not answer (%1).").arg(lastCupsError());
+        // libcups answers "no default destination" for a request that timed out too.
+        if (const int error = httpError(cups.http()))
+            return QStringLiteral("No printer is available: the print service did not answer (%1).")
+                .arg(QString::fromLocal8Bit(std::strerror(error)));
+        return QStringLiteral("No printer is available: no default printer is set up.");
     }
 
     auto document = std::make_unique<Document>(std::move(destination));
