@@ -23,8 +23,9 @@ QWidget *printing::createWindow()
 {
     // A tool window has a narrow title bar and stays out of the task bar; the frame
     // stays sizable, with a close box and no minimize or maximize button.
-    auto *window = new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    auto *window = new QWidget(nullptr,
+        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("printing"));
     window->setWindowTitle(QStringLiteral("Printing"));
     window->resize(twips(3480), twips(1500));
@@ -44,7 +45,7 @@ QWidget *printing::createWindow()
     m_Command2 = new QPushButton(QStringLiteral("OK"), window);
     m_Command2->setObjectName(QStringLiteral("Command2"));
     m_Command2->setGeometry(twipsRect(1800, 840, 975, 375));
-    for (QPushButton *button : {m_Command1, m_Command2}) {
+    for (QPushButton *button : { m_Command1, m_Command2 }) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }

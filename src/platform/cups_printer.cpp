@@ -42,7 +42,7 @@ class Connection
 public:
     explicit Connection(std::chrono::milliseconds timeout)
         : m_http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              static_cast<int>(timeout.count()), nullptr))
+            static_cast<int>(timeout.count()), nullptr))
     {
         if (m_http)
             httpSetTimeout(m_http, std::chrono::duration<double>(timeout).count(), giveUp, nullptr);
@@ -91,12 +91,11 @@ QPageLayout defaultPage(http_t *http, cups_dest_t *dest, QPageLayout layout)
         layout.setUnits(QPageLayout::Point);
         const QMarginsF margins = layout.margins();
         layout.setPageSize(QPageSize(QSizeF(media.width / 100.0, media.length / 100.0), QPageSize::Millimeter,
-                                     QString(), QPageSize::FuzzyMatch),
-                           QMarginsF());
-        layout.setMargins(QMarginsF(std::max(margins.left(), points(media.left)),
-                                    std::max(margins.top(), points(media.top)),
-                                    std::max(margins.right(), points(media.right)),
-                                    std::max(margins.bottom(), points(media.bottom))));
+                               QString(), QPageSize::FuzzyMatch),
+            QMarginsF());
+        layout.setMargins(
+            QMarginsF(std::max(margins.left(), points(media.left)), std::max(margins.top(), points(media.top)),
+                std::max(margins.right(), points(media.right)), std::max(margins.bottom(), points(media.bottom))));
     }
     cupsFreeDestInfo(info);
     return layout;
@@ -180,7 +179,7 @@ QString CupsPrinter::endDocument()
     const cups_dest_t *dest = document->destination.get();
     const QByteArray file = QFile::encodeName(document->printer.outputFileName());
     const int job = cupsPrintFile2(cups.http(), dest->name, file.constData(), applicationTitle.toUtf8().constData(),
-                                   dest->num_options, dest->options);
+        dest->num_options, dest->options);
     if (job == 0)
         return QStringLiteral("The text could not be printed on %1: %2")
             .arg(QString::fromUtf8(dest->name), lastCupsError());

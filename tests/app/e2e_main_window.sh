@@ -17,7 +17,7 @@ pid=$!
 
 win=""
 for _ in $(seq 100); do
-  win=$(xdotool search --name '^Scribix$' 2>/dev/null | head -n1 || true)
+  win=$(xdotool search --onlyvisible --name '^Scribix$' 2>/dev/null | head -n1 || true)
   [ -n "$win" ] && break
   sleep 0.1
 done

@@ -97,7 +97,8 @@ pdf_of() {
 
 # 1. Print on the default queue.
 token="e2e-$RANDOM$RANDOM"
-CUPS_SERVER=$server start "Printed by $token" "Grüße äöü €"
+# ASCII only: xdotool drops non-ASCII keys under load (tst_cups_printer prints UTF-8).
+CUPS_SERVER=$server start "Printed by $token" "and a second line"
 xdotool key ctrl+p
 printing=$(wait_for_window Printing) || fail "no Printing window after Ctrl+P"
 job=$(newest_job ScribixPDF)
@@ -111,7 +112,7 @@ done
 text=$(pdftotext -enc UTF-8 "$pdf" -)
 rm -f "$pdf"
 grep -qx "Printed by $token" <<<"$text" || fail "job $job's PDF reads: $text"
-grep -qx "Grüße äöü €" <<<"$text" || fail "job $job's PDF lost the second line: $text"
+grep -qx "and a second line" <<<"$text" || fail "job $job's PDF lost the second line: $text"
 # OK (Command2 at 120,56, 65 x 25) closes the notice.
 xdotool mousemove --window "$printing" 152 68 click 1
 window_gone Printing || fail "the Printing window stayed after OK"

@@ -53,7 +53,7 @@ void TestFrmMainPrint::everyWayInPrintsOnce()
         }
     }
 
-    QCOMPARE(desktop.printer.calls(), (QList<Record>{{Call::Print, text}, {Call::End, {}}}));
+    QCOMPARE(desktop.printer.calls(), (QList<Record> { { Call::Print, text }, { Call::End, {} } }));
     QWidget *printing = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("printing") && w->isVisible())

@@ -70,9 +70,9 @@ void TestPrintCommand::printsEndsThenShowsTheWindow()
 
     m_command->run(text);
 
-    QCOMPARE(m_desktop->printer.calls(), (QList<Record>{{Call::Print, text}, {Call::End, {}}}));
-    QCOMPARE(windowUp, (QList<bool>{false, false}));
-    QCOMPARE(busy, (QList<bool>{true, true}));
+    QCOMPARE(m_desktop->printer.calls(), (QList<Record> { { Call::Print, text }, { Call::End, {} } }));
+    QCOMPARE(windowUp, (QList<bool> { false, false }));
+    QCOMPARE(busy, (QList<bool> { true, true }));
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(window.isLoaded());
     QVERIFY(window.window()->isVisible());
@@ -105,7 +105,7 @@ void TestPrintCommand::windowAsDesigned()
     QCOMPARE(window.Command2()->text(), QStringLiteral("OK"));
     QCOMPARE(window.Command2()->geometry(), QRect(120, 56, 65, 25));
     QCOMPARE(window.Command1()->nextInFocusChain(), window.Command2());
-    for (QPushButton *button : {window.Command1(), window.Command2()})
+    for (QPushButton *button : { window.Command1(), window.Command2() })
         QVERIFY(!button->isDefault() && !button->autoDefault());
 }
 
@@ -121,7 +121,7 @@ void TestPrintCommand::cancelAbortsThenCloses()
 
     QTest::mouseClick(window.Command1(), Qt::LeftButton);
 
-    QCOMPARE(m_desktop->printer.calls().last(), (Record{Call::Abort, {}}));
+    QCOMPARE(m_desktop->printer.calls().last(), (Record { Call::Abort, {} }));
     QCOMPARE(m_desktop->printer.calls().size(), 3);
     QVERIFY(loadedWhileAborting);
     QVERIFY(!window.isLoaded());
@@ -189,10 +189,9 @@ void TestPrintCommand::twoPrintsTwoDocumentsOneWindow()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     m_command->run(QStringLiteral("two"));
 
-    QCOMPARE(m_desktop->printer.calls(), (QList<Record>{{Call::Print, QStringLiteral("one")},
-                                                        {Call::End, {}},
-                                                        {Call::Print, QStringLiteral("two")},
-                                                        {Call::End, {}}}));
+    QCOMPARE(m_desktop->printer.calls(),
+        (QList<Record> { { Call::Print, QStringLiteral("one") }, { Call::End, {} },
+            { Call::Print, QStringLiteral("two") }, { Call::End, {} } }));
     QCOMPARE(loads.count(), 1);
     QCOMPARE(window.window(), first);
     QCOMPARE(m_desktop->forms.loaded().count(&window), 1);
@@ -201,7 +200,7 @@ void TestPrintCommand::twoPrintsTwoDocumentsOneWindow()
     // One Cancel closes it and aborts once.
     QTest::mouseClick(window.Command1(), Qt::LeftButton);
     QVERIFY(!window.isLoaded());
-    QCOMPARE(m_desktop->printer.calls().count(Record{Call::Abort, {}}), 1);
+    QCOMPARE(m_desktop->printer.calls().count(Record { Call::Abort, {} }), 1);
 }
 
 void TestPrintCommand::printerFailureIsOneMessageAndNoWindow()
@@ -223,7 +222,8 @@ void TestPrintCommand::printerFailureIsOneMessageAndNoWindow()
 void TestPrintCommand::failedCancelIsShownAndStillCloses()
 {
     m_command->run(QStringLiteral("text"));
-    const QString why = QStringLiteral("The print job could not be cancelled: the print service (CUPS) is not running.");
+    const QString why
+        = QStringLiteral("The print job could not be cancelled: the print service (CUPS) is not running.");
     m_desktop->printer.failNextAbort(why);
     QTest::mouseClick(m_command->printingWindow().Command1(), Qt::LeftButton);
 

@@ -110,7 +110,7 @@ void TestCupsPrinter::printsOnTheDefaultQueue()
     m_pdfs.append(pdfOf(job));
 
     QVERIFY2(waitFor([job] { return jobState(job) == IPP_JSTATE_COMPLETED; }, 60),
-             qPrintable(QStringLiteral("job %1 is in state %2").arg(job).arg(jobState(job))));
+        qPrintable(QStringLiteral("job %1 is in state %2").arg(job).arg(jobState(job))));
     QVERIFY2(QFile::exists(pdfOf(job)), qPrintable(pdfOf(job)));
     const PdfReader::Content pdf = PdfReader::read(pdfOf(job));
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
@@ -118,7 +118,8 @@ void TestCupsPrinter::printsOnTheDefaultQueue()
     // Laid out on the queue's own paper (A4 here), the text is neither moved nor cut:
     // it starts at the left margin.
     QCOMPARE(pdf.pageSize.toSize(), QSize(595, 842));
-    QVERIFY2(std::abs(pdf.words.value(0).box.left() - 10) < 1, qPrintable(QString::number(pdf.words.value(0).box.left())));
+    QVERIFY2(
+        std::abs(pdf.words.value(0).box.left() - 10) < 1, qPrintable(QString::number(pdf.words.value(0).box.left())));
     QCOMPARE(pdf.pages.value(0).first(), QStringLiteral("Hello through CUPS"));
     QCOMPARE(pdf.pages.value(0).last(), QStringLiteral("second item"));
     QVERIFY(pdf.pages.value(0).contains(QStringLiteral("Grüße äöü €")));
@@ -142,7 +143,7 @@ void TestCupsPrinter::cancelOfAHeldJobLeavesNoPdf()
     // Releasing the queue's held jobs finds nothing of ours left to print.
     ipp_t *release = ippNewRequest(IPP_OP_RELEASE_JOB);
     ippAddString(release, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
-                 qPrintable(QStringLiteral("ipp://localhost/jobs/%1").arg(job)));
+        qPrintable(QStringLiteral("ipp://localhost/jobs/%1").arg(job)));
     ippAddString(release, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, release, "/jobs"));
     QVERIFY2(cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST, "a cancelled job cannot be released");
@@ -184,7 +185,7 @@ void TestCupsPrinter::queueRefusingTheJobIsReported()
     printer.print(QStringLiteral("refused"));
     const QString failure = printer.endDocument();
     QVERIFY2(failure.startsWith(QStringLiteral("The text could not be printed on %1: ").arg(rejecting)),
-             qPrintable(failure));
+        qPrintable(failure));
     QVERIFY2(failure.size() > 40, qPrintable(failure));
     QCOMPARE(printer.jobId(), 0);
 }

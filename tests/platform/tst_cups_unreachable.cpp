@@ -36,7 +36,8 @@ void TestCupsUnreachable::schedulerNotRunning()
     useServer(m_dir.filePath(QStringLiteral("nobody-listens.sock")));
     CupsPrinter printer;
     printer.print(QStringLiteral("text"));
-    QCOMPARE(printer.endDocument(), QStringLiteral("No printer is available: the print service (CUPS) is not running."));
+    QCOMPARE(
+        printer.endDocument(), QStringLiteral("No printer is available: the print service (CUPS) is not running."));
     QCOMPARE(printer.jobId(), 0);
 }
 
@@ -56,7 +57,7 @@ void TestCupsUnreachable::schedulerThatNeverAnswers()
     const qint64 waited = clock.elapsed();
 
     QVERIFY2(failure.startsWith(QStringLiteral("No printer is available: the print service did not answer")),
-             qPrintable(failure));
+        qPrintable(failure));
     // Far below the minutes libcups would otherwise wait.
     QVERIFY2(waited < 15000, qPrintable(QStringLiteral("gave up after %1 ms").arg(waited)));
 }

@@ -63,14 +63,14 @@ PdfReader::Content TestTextPrintout::render(const QStringList &items)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_lastPdf);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(margin, margin, margin, margin), QPageLayout::Point));
+        QMarginsF(margin, margin, margin, margin), QPageLayout::Point));
     TextPrintout printout(printer);
     if (!printout.isActive())
-        return {.error = QStringLiteral("the printout did not start")};
+        return { .error = QStringLiteral("the printout did not start") };
     for (const QString &item : items)
         printout.print(item);
     if (!printout.finish())
-        return {.error = QStringLiteral("the printout did not finish")};
+        return { .error = QStringLiteral("the printout did not finish") };
     return PdfReader::read(m_lastPdf);
 }
 
@@ -94,7 +94,7 @@ void TestTextPrintout::longLinesWrapLosingNothing()
 {
     QFETCH(QString, text);
     QFETCH(bool, wordsStayWhole);
-    const PdfReader::Content pdf = render({text});
+    const PdfReader::Content pdf = render({ text });
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
     QCOMPARE(pdf.pageCount, 1);
     const QStringList lines = pdf.pages.value(0);
@@ -112,7 +112,7 @@ void TestTextPrintout::longLinesWrapLosingNothing()
 void TestTextPrintout::textRunsOnOverPages_data()
 {
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("one item of 200 lines") << QStringList{numberedLines(200, QStringLiteral("\r\n"))};
+    QTest::newRow("one item of 200 lines") << QStringList { numberedLines(200, QStringLiteral("\r\n")) };
     QStringList oneLineEach = numberedLines(200, QStringLiteral("\n")).split(QLatin1Char('\n'));
     QTest::newRow("200 items of one line") << oneLineEach;
     QStringList twoLinesEach;
@@ -145,14 +145,14 @@ void TestTextPrintout::lineBreaks_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
-    const QStringList three{"one", "two", "three"};
+    const QStringList three { "one", "two", "three" };
     QTest::newRow("CRLF") << "one\r\ntwo\r\nthree" << three;
     QTest::newRow("LF") << "one\ntwo\nthree" << three;
     QTest::newRow("CR") << "one\rtwo\rthree" << three;
     QTest::newRow("mixed") << "one\rtwo\nthree" << three;
-    QTest::newRow("CR then CRLF is two breaks") << "one\r\r\ntwo" << QStringList{"one", "", "two"};
-    QTest::newRow("LF then CR is two breaks") << "one\n\rtwo" << QStringList{"one", "", "two"};
-    QTest::newRow("empty lines keep their place") << "one\r\n\r\n\r\ntwo" << QStringList{"one", "", "", "two"};
+    QTest::newRow("CR then CRLF is two breaks") << "one\r\r\ntwo" << QStringList { "one", "", "two" };
+    QTest::newRow("LF then CR is two breaks") << "one\n\rtwo" << QStringList { "one", "", "two" };
+    QTest::newRow("empty lines keep their place") << "one\r\n\r\n\r\ntwo" << QStringList { "one", "", "", "two" };
 }
 
 void TestTextPrintout::lineBreaks()
@@ -160,7 +160,7 @@ void TestTextPrintout::lineBreaks()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     // A second item shows where the first one left the print position.
-    const PdfReader::Content pdf = render({text, QStringLiteral("next")});
+    const PdfReader::Content pdf = render({ text, QStringLiteral("next") });
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
 
     // pdftotext guesses at runs of empty lines: place each word by its position, one
@@ -175,12 +175,12 @@ void TestTextPrintout::lineBreaks()
             placed.append(QString());
         placed[line] = word.text;
     }
-    QCOMPARE(placed, lines + QStringList{"next"});
+    QCOMPARE(placed, lines + QStringList { "next" });
 }
 
 void TestTextPrintout::tabsStopEveryEightColumns()
 {
-    const PdfReader::Content pdf = render({"\tA", "1234567\tB", "12345678C", "12345678\tD", "1234567890123456E"});
+    const PdfReader::Content pdf = render({ "\tA", "1234567\tB", "12345678C", "12345678\tD", "1234567890123456E" });
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
     // Where each marker letter ends, found by the word that ends in it.
     QHash<QChar, qreal> end;
@@ -197,14 +197,14 @@ void TestTextPrintout::tabsStopEveryEightColumns()
 void TestTextPrintout::unicodeTextSurvives()
 {
     const QString text = QStringLiteral("Grüße äöü €");
-    const PdfReader::Content pdf = render({text});
+    const PdfReader::Content pdf = render({ text });
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
-    QCOMPARE(pdf.pages.value(0), QStringList{text});
+    QCOMPARE(pdf.pages.value(0), QStringList { text });
 }
 
 void TestTextPrintout::startsAtTheTopLeftOfThePrintableArea()
 {
-    const PdfReader::Content pdf = render({QStringLiteral("First")});
+    const PdfReader::Content pdf = render({ QStringLiteral("First") });
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
     QCOMPARE(pdf.pageSize.toSize(), QSize(595, 842));
     QCOMPARE(pdf.words.size(), 1);
@@ -215,7 +215,7 @@ void TestTextPrintout::startsAtTheTopLeftOfThePrintableArea()
 
 void TestTextPrintout::emptyTextIsOneEmptyPage()
 {
-    const PdfReader::Content pdf = render({QString()});
+    const PdfReader::Content pdf = render({ QString() });
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
     QCOMPARE(pdf.pageCount, 1);
     QVERIFY(pdf.words.isEmpty());
@@ -225,18 +225,18 @@ void TestTextPrintout::blackOnWhiteWhateverThePalette()
 {
     // Yellow on purple, as a colour scheme would set the window's palette.
     QPalette purple = QApplication::palette();
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    for (QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
         purple.setColor(role, Qt::yellow);
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+    for (QPalette::ColorRole role : { QPalette::Base, QPalette::Window })
         purple.setColor(role, QColor(128, 0, 128));
     const QPalette saved = QApplication::palette();
     QApplication::setPalette(purple);
-    const PdfReader::Content pdf = render({QString(40, QChar(u'█'))});
+    const PdfReader::Content pdf = render({ QString(40, QChar(u'█')) });
     QApplication::setPalette(saved);
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
 
     const QString png = m_dir.filePath(QStringLiteral("colours"));
-    QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"), {"-r", "36", "-png", "-singlefile", m_lastPdf, png}), 0);
+    QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"), { "-r", "36", "-png", "-singlefile", m_lastPdf, png }), 0);
     const QImage page(png + QStringLiteral(".png"));
     QVERIFY(!page.isNull());
     QHash<QRgb, int> colours;
@@ -247,7 +247,7 @@ void TestTextPrintout::blackOnWhiteWhateverThePalette()
     QVERIFY2(colours.value(qRgb(0, 0, 0)) > 50, "the text is black");
     for (auto it = colours.cbegin(); it != colours.cend(); ++it)
         QVERIFY2(qRed(it.key()) == qGreen(it.key()) && qGreen(it.key()) == qBlue(it.key()),
-                 qPrintable(QColor(it.key()).name()));
+            qPrintable(QColor(it.key()).name()));
 }
 
 QTEST_MAIN(TestTextPrintout)

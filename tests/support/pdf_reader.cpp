@@ -14,7 +14,7 @@ QByteArray run(const QStringList &arguments, QString &error)
     if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         error = QStringLiteral("pdftotext %1 failed (scripts/deps.sh installs poppler-utils): %2 %3")
                     .arg(arguments.join(QLatin1Char(' ')), tool.errorString(),
-                         QString::fromLocal8Bit(tool.readAllStandardError()));
+                        QString::fromLocal8Bit(tool.readAllStandardError()));
         return {};
     }
     return tool.readAllStandardOutput();
@@ -25,9 +25,9 @@ QByteArray run(const QStringList &arguments, QString &error)
 Content read(const QString &pdfPath)
 {
     Content content;
-    const QByteArray text = run({QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath,
-                                 QStringLiteral("-")},
-                                content.error);
+    const QByteArray text = run(
+        { QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-") },
+        content.error);
     if (!content.error.isEmpty())
         return content;
     // pdftotext ends every page with a form feed.
@@ -44,9 +44,9 @@ Content read(const QString &pdfPath)
         content.pages.append(lines);
     }
 
-    const QByteArray boxes = run({QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath,
-                                  QStringLiteral("-")},
-                                 content.error);
+    const QByteArray boxes = run(
+        { QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-") },
+        content.error);
     if (!content.error.isEmpty())
         return content;
     QXmlStreamReader xml(boxes);
@@ -54,14 +54,16 @@ Content read(const QString &pdfPath)
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        const auto attribute = [&xml](const char *name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
+        const auto attribute
+            = [&xml](const char *name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
         if (xml.name() == QLatin1String("page")) {
             content.pageCount = ++page + 1;
             if (page == 0)
                 content.pageSize = QSizeF(attribute("width"), attribute("height"));
         } else if (xml.name() == QLatin1String("word")) {
-            const QRectF box(QPointF(attribute("xMin"), attribute("yMin")), QPointF(attribute("xMax"), attribute("yMax")));
-            content.words.append({page, xml.readElementText(), box});
+            const QRectF box(
+                QPointF(attribute("xMin"), attribute("yMin")), QPointF(attribute("xMax"), attribute("yMax")));
+            content.words.append({ page, xml.readElementText(), box });
         }
     }
     if (xml.hasError())

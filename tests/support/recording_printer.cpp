@@ -4,14 +4,14 @@
 
 char *toString(const RecordingPrinter::Record &record)
 {
-    static const char *const names[] = {"Print", "End", "Abort"};
+    static const char *const names[] = { "Print", "End", "Abort" };
     const QByteArray text = record.text.toUtf8();
     return QTest::toString(QByteArray(names[int(record.call)]) + (text.isEmpty() ? "" : " \"" + text + '"'));
 }
 
 void RecordingPrinter::record(Call call, const QString &text)
 {
-    m_calls.append({call, text});
+    m_calls.append({ call, text });
     if (onCall)
         onCall(call);
 }
