@@ -4,6 +4,7 @@
 #include "text_printout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -121,6 +122,10 @@ struct CupsPrinter::Document {
 CupsPrinter::CupsPrinter(std::chrono::milliseconds timeout)
     : m_timeout(timeout)
 {
+    // A server that asks for a password gets none: libcups would otherwise read one
+    // from the terminal the program was started from, and wait there.
+    cupsSetPasswordCB2(
+        [](const char *, http_t *, const char *, const char *, void *) -> const char * { return nullptr; }, nullptr);
 }
 
 CupsPrinter::~CupsPrinter() = default;
