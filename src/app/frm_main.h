@@ -44,6 +44,7 @@ public:
     void mnuFilePrint_Click();
     // Each toolbar button runs the handler of its menu item, found by the button's key.
     void Toolbar1_ButtonClick(const platform::ToolButton &Button);
+    void mnuEditSpellCheck_Click();
 
     platform::FileDialog cdbOpenSave;
     platform::FileDialog dlgCommonDialog;

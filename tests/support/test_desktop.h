@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/automation.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
 #include "recording_printer.h"
@@ -11,6 +12,7 @@ struct TestDesktop {
     scribix::platform::Forms forms;
     ScriptedMessageBox messageBox;
     ScriptedFileChooser fileChooser;
+    scribix::platform::AutomationRegistry automation; // empty: no server answers
     RecordingPrinter printer;
-    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, printer};
+    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, printer};
 };
