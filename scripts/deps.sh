@@ -19,6 +19,10 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
   # test: a real print server with a queue that writes PDFs, and a way to read them
   cups cups-bsd printer-driver-cups-pdf poppler-utils
+  # fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang-14 libclang-rt-14-dev
+  # test: read the clipboard from outside the program
+  xclip
 )
 
 missing=()

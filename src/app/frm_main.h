@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QList>
 
+#include <memory>
+
 class QAction;
 class QMainWindow;
 class QPushButton;
@@ -20,6 +22,10 @@ class TextArea;
 class ToolBar;
 struct ToolButton;
 } // namespace scribix::platform
+
+namespace scribix::about {
+class frmAbout;
+} // namespace scribix::about
 
 namespace scribix::app {
 
@@ -42,14 +48,30 @@ public:
     QAction *menuItem(const QString &name) const { return m_menu.value(name); }
 
     void mnuFilePrint_Click();
-    // Each toolbar button runs the handler of its menu item, found by the button's key.
-    void Toolbar1_ButtonClick(const platform::ToolButton &Button);
     void mnuEditSpellCheck_Click();
 
     platform::FileDialog cdbOpenSave;
     platform::FileDialog dlgCommonDialog;
     const QList<QIcon> ImageList1;
     const QList<QIcon> ImageList2;
+
+    // Edit
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
+    void mnuEditSelectAll_Click();
+    void mnuEditdat_Click();
+    // View
+    void mnuViewStatusBar_Click();
+    void mnuViewToolbar_Click();
+    void mnuViewClock_Click();
+    // Format
+    void mnuFormatwc_Click();
+    // Help
+    void mnuHelpHelp_Click();
+    // Runs the menu command of the clicked button, found by its key.
+    void Toolbar1_ButtonClick(const platform::ToolButton &Button);
 
 protected:
     QWidget *createWindow() override;
@@ -61,6 +83,8 @@ private:
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
 
+    void mnuHelpAbout_Click();
+
     platform::Desktop m_desktop;
     document::PrintCommand m_print;
     platform::PlainTextArea *m_txtNotepad = nullptr;
@@ -71,6 +95,7 @@ private:
     QPushButton *m_cmdSave = nullptr;
     QHash<QString, QAction *> m_menu;
     bool m_centredWithFrame = false;
+    std::unique_ptr<about::frmAbout> m_frmAbout;
 };
 
 } // namespace scribix::app
