@@ -55,6 +55,7 @@ frmMain::frmMain(const platform::Desktop &desktop)
     , ImageList1(loadImages({"new", "open", "save", "copy", "paste", "print", "sum"}))
     , ImageList2(loadImages({"align_center", "align_left", "align_right"}))
     , m_desktop(desktop)
+    , m_print(desktop.forms, desktop.printer, desktop.messageBox)
 {
     // The dialogs carry the product name as their title.
     cdbOpenSave.dialogTitle = platform::applicationTitle;
@@ -193,6 +194,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return platform::Form::eventFilter(watched, event);
 }
 
+void frmMain::mnuFilePrint_Click()
+{
+    m_print.run(txtNotepad().text());
+}
+
 void frmMain::mnuEditSpellCheck_Click()
 {
     editing::checkSpelling(txtNotepad(), m_desktop.automation, [this] {
@@ -216,7 +222,7 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuFileOpen", "mnuFile", "&Open...", ctrl(Qt::Key_O), false, false, [this] { mnuFileOpen_Click(); }},
         {"mnuFileSaveAs", "mnuFile", "Save &as...", ctrl(Qt::Key_A), false, false, [this] { mnuFileSaveAs_Click(); }},
         {"fsdbfh", "mnuFile", sep, none},
-        {"mnuFilePrint", "mnuFile", "&Print", ctrl(Qt::Key_P)},
+        {"mnuFilePrint", "mnuFile", "&Print", ctrl(Qt::Key_P), false, false, [this] { mnuFilePrint_Click(); }},
         {"mnuFilebar", "mnuFile", sep, none},
         {"mnuFileExit", "mnuFile", "E&xit", none, false, false, [this] { mnuFileExit_Click(); }},
         {"mnuEdit", {}, "&Edit", none},
@@ -380,7 +386,7 @@ void frmMain::Toolbar1_ButtonClick(const platform::ToolButton &Button)
         {QLatin1String("New"), &frmMain::mnuFileNew_Click},
         {QLatin1String("Open"), &frmMain::cmdOpen_Click},
         {QLatin1String("Save"), &frmMain::cmdSave_Click},
-        // Print (mnuFilePrint_Click) goes here, with its command.
+        {QLatin1String("Print"), &frmMain::mnuFilePrint_Click},
         {QLatin1String("Copy"), &frmMain::mnuEditCopy_Click},
         {QLatin1String("Paste"), &frmMain::mnuEditPaste_Click},
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/print_command.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
@@ -53,6 +54,7 @@ public:
     void mnuFileExit_Click();
     void cmdOpen_Click();
     void cmdSave_Click();
+    void mnuFilePrint_Click();
     void mnuEditSpellCheck_Click();
 
     platform::FileDialog cdbOpenSave;
@@ -93,6 +95,7 @@ private:
     void mnuHelpAbout_Click();
 
     platform::Desktop m_desktop;
+    document::PrintCommand m_print;
     platform::PlainTextArea *m_txtNotepad = nullptr;
     platform::StatusBar *m_sbStatusBar = nullptr;
     platform::ToolBar *m_Toolbar1 = nullptr;

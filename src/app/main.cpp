@@ -3,6 +3,7 @@
 #include "platform/automation.h"
 #include "platform/build_info.h"
 #include "platform/clock.h"
+#include "platform/cups_printer.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
@@ -32,13 +33,14 @@ int main(int argc, char *argv[])
     scribix::platform::QtMessageBox messageBox;
     scribix::platform::QtFileChooser fileChooser;
     scribix::platform::AutomationRegistry automation;
+    scribix::platform::CupsPrinter printer;
     scribix::platform::Registry registry(QString::fromUtf8(scribix::buildInfo::registryHive));
     scribix::platform::QtProgramLauncher launcher;
     scribix::platform::QtKeystrokes keystrokes;
     const scribix::platform::SystemClock clock;
     scribix::platform::QtSettingsStore settings(QApplication::organizationName());
     const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry,
-                                             launcher, keystrokes, clock, settings};
+                                             launcher, keystrokes, clock, printer, settings};
 
     // Our own word processor answers to "Word.Basic" for the spell check.
     scribix::speller::EnchantDictionaries dictionaries;

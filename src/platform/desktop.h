@@ -8,6 +8,7 @@ class FileChooser;
 class Forms;
 class Keystrokes;
 class MessageBox;
+class Printer;
 class ProgramLauncher;
 class Registry;
 class SettingsStore;
@@ -23,6 +24,7 @@ struct Desktop {
     ProgramLauncher &launcher;
     Keystrokes &keystrokes;
     const Clock &clock;
+    Printer &printer;
     SettingsStore &settings;
 };
 

@@ -46,35 +46,45 @@ QByteArray name(const QString &path)
 }
 
 // LC_CTYPE switched for one test row. en_US.ISO-8859-1 is built first into a folder of
-// our own, which LOCPATH points at.
+// our own, which LOCPATH points at while the row runs (and no longer after it: a child
+// process would look for its own locale there).
 class CharacterLocale
 {
 public:
     explicit CharacterLocale(const QByteArray &locale)
         : m_saved(std::setlocale(LC_CTYPE, nullptr))
+        , m_savedLocPath(qgetenv("LOCPATH"))
+        , m_hadLocPath(qEnvironmentVariableIsSet("LOCPATH"))
     {
         if (locale == "en_US.ISO-8859-1")
-            buildLatin1Locale();
+            qputenv("LOCPATH", latin1LocaleFolder());
         m_ok = std::setlocale(LC_CTYPE, locale.constData()) != nullptr;
     }
-    ~CharacterLocale() { std::setlocale(LC_CTYPE, m_saved.constData()); }
+    ~CharacterLocale()
+    {
+        std::setlocale(LC_CTYPE, m_saved.constData());
+        if (m_hadLocPath)
+            qputenv("LOCPATH", m_savedLocPath);
+        else
+            qunsetenv("LOCPATH");
+    }
     bool isOk() const { return m_ok; }
 
 private:
-    static void buildLatin1Locale()
+    static QByteArray latin1LocaleFolder()
     {
         static QTemporaryDir folder;
-        static bool built = false;
-        if (built)
-            return;
-        built = true;
-        QProcess::execute(QStringLiteral("localedef"),
-            { QStringLiteral("-i"), QStringLiteral("en_US"), QStringLiteral("-f"), QStringLiteral("ISO-8859-1"),
-                folder.filePath(QStringLiteral("en_US.ISO-8859-1")) });
-        qputenv("LOCPATH", QFile::encodeName(folder.path()));
+        static const bool built
+            = QProcess::execute(QStringLiteral("localedef"),
+                  { QStringLiteral("-i"), QStringLiteral("en_US"), QStringLiteral("-f"), QStringLiteral("ISO-8859-1"),
+                      folder.filePath(QStringLiteral("en_US.ISO-8859-1")) })
+            == 0;
+        return built ? QFile::encodeName(folder.path()) : QByteArray();
     }
 
     QByteArray m_saved;
+    QByteArray m_savedLocPath;
+    bool m_hadLocPath;
     bool m_ok = false;
 };
 

@@ -7,6 +7,7 @@
 #include "recording_launcher.h"
 #include "fixed_clock.h"
 #include "recording_keystrokes.h"
+#include "recording_printer.h"
 #include "recording_settings_store.h"
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
@@ -20,6 +21,7 @@ struct TestDesktop {
     ScriptedMessageBox messageBox;
     ScriptedFileChooser fileChooser;
     scribix::platform::AutomationRegistry automation; // empty: no server answers
+    RecordingPrinter printer;
     QTemporaryDir hiveDir;
     scribix::platform::Registry registry{hiveDir.filePath(QStringLiteral("registry.reg"))};
     RecordingLauncher launcher;
@@ -32,6 +34,6 @@ struct TestDesktop {
     // need keys to arrive).
     scribix::platform::Desktop withKeystrokes(scribix::platform::Keystrokes &keys)
     {
-        return {forms, messageBox, fileChooser, automation, registry, launcher, keys, clock, settings};
+        return {forms, messageBox, fileChooser, automation, registry, launcher, keys, clock, printer, settings};
     }
 };
