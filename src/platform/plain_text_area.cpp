@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPalette>
+#include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,10 +23,45 @@ namespace {
 // The char-format property of a block separator that names the line break it stands for.
 constexpr int breakProperty = QTextFormat::UserProperty + 0x5C1;
 
+// Qt lays out a whole block for each keystroke in it, about 0.25 us a character on
+// this kind of machine, so 200 000 characters take some 50 ms: longer lines are shown
+// in pieces of pieceLength (some 10 ms), each cut after a space within spaceSearch
+// characters where there is one, so that a word stays whole.
+constexpr qsizetype longLine = 200000;
+constexpr qsizetype pieceLength = qsizetype(1) << 15;
+constexpr qsizetype spaceSearch = 1024;
+
+// The parts of a load: characters counted per step, and put into the document per step
+// (some 40 ms of Qt's work each on this kind of machine).
+constexpr qsizetype scanChunk = qsizetype(1) << 23;
+constexpr qsizetype insertChunk = qsizetype(1) << 19;
+// The share of a load's time that counting takes.
+constexpr double scanShare = 0.02;
+
 // A cheap first test for the scans over whole texts: most characters fail it at once.
 inline bool mayStartBreak(char16_t c)
 {
     return c <= u'\r' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
+
+// Where the pieces of the line text[from, to) start, when it is long.
+void appendPieceStarts(QStringView text, qsizetype from, qsizetype to, std::vector<qsizetype> &starts)
+{
+    if (to - from <= longLine)
+        return;
+    for (qsizetype start = from; to - start > pieceLength;) {
+        qsizetype cut = start + pieceLength;
+        for (qsizetype i = cut; i > cut - spaceSearch; --i) {
+            if (text[i - 1] == u' ' || text[i - 1] == u'\t') {
+                cut = i;
+                break;
+            }
+        }
+        if (text[cut - 1].isHighSurrogate() && text[cut].isLowSurrogate())
+            --cut;
+        starts.push_back(cut);
+        start = cut;
+    }
 }
 
 bool hasBreak(QStringView text)
@@ -60,7 +97,7 @@ public:
         if (index != m_index) {
             m_index = index;
             const int kind = block.charFormat().intProperty(breakProperty);
-            m_kind = kind > 0 && kind <= static_cast<int>(LineBreak::FrameEnd)
+            m_kind = kind > 0 && kind < breakKinds
                 ? static_cast<LineBreak>(kind)
                 : m_default;
         }
@@ -71,6 +108,234 @@ private:
     LineBreak m_default;
     int m_index = -1;
     LineBreak m_kind = LineBreak::None;
+};
+
+// The line breaks of a text, counted by kind, and where its long lines are cut into
+// pieces; taken in parts for a load.
+struct PlainTextArea::Census
+{
+    qsizetype counts[breakKinds] = {};
+    qsizetype breaks = 0;
+    LineBreak first = LineBreak::None;
+    std::vector<qsizetype> pieceStarts;
+    qsizetype scanned = 0;
+    qsizetype lineStart = 0;
+
+    // Counts on up to index to, or just past it when a CRLF straddles it.
+    void scan(QStringView text, qsizetype to)
+    {
+        qsizetype i = scanned;
+        for (; i < to; ++i) {
+            if (!mayStartBreak(text[i].unicode()))
+                continue;
+            qsizetype length = 1;
+            const LineBreak kind = breakAt(text, i, &length);
+            if (kind == LineBreak::None)
+                continue;
+            ++counts[static_cast<int>(kind)];
+            ++breaks;
+            if (first == LineBreak::None && (kind == LineBreak::CrLf || kind == LineBreak::Lf || kind == LineBreak::Cr))
+                first = kind;
+            appendPieceStarts(text, lineStart, i, pieceStarts);
+            i += length - 1;
+            lineStart = i + 1;
+        }
+        scanned = i;
+        if (scanned >= text.size())
+            appendPieceStarts(text, lineStart, text.size(), pieceStarts);
+    }
+};
+
+// Fills a new document on display while the previous one waits aside, so that the
+// window paints between the parts and a cancelled load costs only the re-display of
+// the previous document. Filling the document shown, rather than handing over one
+// built elsewhere, spares the walk over every block that QPlainTextEdit makes when
+// it is given a full document (a second or more for 100 MB, and a layout object for
+// every block).
+class PlainTextArea::Load final : public TextLoad
+{
+public:
+    Load(PlainTextArea &area, QString text)
+        : m_area(&area)
+        , m_text(std::move(text))
+    {
+        area.m_load = this;
+        area.m_incomingText = &m_text;
+    }
+
+    ~Load() override
+    {
+        if (!m_done && m_area)
+            restore();
+        delete m_previous;
+    }
+
+    bool step() override
+    {
+        if (m_done)
+            return true;
+        {
+            // Listeners outside hear of the new text once, when it is complete.
+            const QSignalBlocker quiet(m_area);
+            const QScopedValueRollback<bool> own(m_area->m_ownEdit, true);
+            if (!m_scanned) {
+                m_census.scan(m_text, std::min(m_text.size(), m_census.scanned + scanChunk));
+                m_scanned = m_census.scanned >= m_text.size();
+                if (!m_scanned)
+                    return false;
+            }
+            if (!m_document)
+                begin();
+            insertNext();
+            if (m_inserted < m_text.size())
+                return false;
+            finish();
+        }
+        emit m_area->textChanged();
+        return true;
+    }
+
+    double progress() const override
+    {
+        if (m_done || m_text.isEmpty())
+            return 1;
+        const auto share = [this](qsizetype done) { return double(std::min(done, m_text.size())) / double(m_text.size()); };
+        return scanShare * share(m_census.scanned) + (1 - scanShare) * share(m_inserted);
+    }
+
+    // The text area goes away first: it takes the new document with it.
+    void orphan()
+    {
+        m_area = nullptr;
+        m_done = true;
+    }
+
+private:
+    void begin()
+    {
+        PlainTextArea &area = *m_area;
+        m_previous = area.document();
+        const QTextCursor cursor = area.textCursor();
+        m_saved = {area.m_defaultBreak, area.m_enterBreak, cursor.anchor(), cursor.position(),
+                   area.verticalScrollBar()->value(), area.m_text, area.m_textValid};
+
+        area.m_enterBreak = m_census.first != LineBreak::None ? m_census.first : LineBreak::CrLf;
+        // The most common kind goes unmarked, so a file with one kind of break costs no
+        // work per line beyond Qt's own.
+        LineBreak common = area.m_enterBreak;
+        for (int kind = static_cast<int>(LineBreak::CrLf); kind <= static_cast<int>(LineBreak::FrameEnd); ++kind) {
+            if (m_census.counts[kind] > m_census.counts[static_cast<int>(common)])
+                common = static_cast<LineBreak>(kind);
+        }
+        area.m_defaultBreak = common;
+        m_uniform = m_census.counts[static_cast<int>(common)] == m_census.breaks;
+
+        m_document = area.newDocument();
+        // QPlainTextEdit deletes the document it replaces when it owns it.
+        m_previous->setParent(nullptr);
+        area.unwatch(m_previous);
+        area.watch(m_document);
+        area.m_starts.assign(1, {0, 0});
+        area.setDocument(m_document);
+        m_cursor = QTextCursor(m_document);
+    }
+
+    void insertNext()
+    {
+        const qsizetype size = m_text.size();
+        qsizetype end = std::min(size, m_inserted + insertChunk);
+        // A part never ends between the CR and LF of a break, nor inside a surrogate pair.
+        if (end < size && (m_text[end - 1] == u'\r' || m_text[end - 1].isHighSurrogate()))
+            ++end;
+        const QTextCharFormat plain;
+        const QTextBlockFormat blockFormat;
+        m_cursor.beginEditBlock();
+        if (m_uniform) {
+            // Every break is of the unmarked kind: Qt splits the text itself, and only
+            // the pieces of long lines need a separator of their own.
+            qsizetype from = m_inserted;
+            const std::vector<qsizetype> &pieces = m_census.pieceStarts;
+            for (; m_nextPiece < pieces.size() && pieces[m_nextPiece] < end; ++m_nextPiece) {
+                m_cursor.insertText(m_text.mid(from, pieces[m_nextPiece] - from), plain);
+                m_cursor.insertBlock(blockFormat, m_area->breakFormat(plain, LineBreak::Continuation));
+                from = pieces[m_nextPiece];
+            }
+            m_cursor.insertText(m_text.mid(from, end - from), plain);
+        } else {
+            m_area->insertRange(m_cursor, m_text, m_inserted, end, m_census.pieceStarts, m_nextPiece, plain, blockFormat);
+        }
+        m_cursor.endEditBlock();
+        m_inserted = end;
+    }
+
+    void finish()
+    {
+        PlainTextArea &area = *m_area;
+        m_document->setUndoRedoEnabled(m_previous->isUndoRedoEnabled());
+        m_document->setModified(false);
+        area.setTextCursor(QTextCursor(m_document));
+        area.m_text = m_text;
+        area.m_textValid = true;
+        detach();
+        delete m_previous;
+        m_previous = nullptr;
+    }
+
+    void restore()
+    {
+        PlainTextArea &area = *m_area;
+        if (m_document) {
+            area.unwatch(m_document);
+            area.watch(m_previous);
+            m_previous->setParent(&area);
+            area.setDocument(m_previous);
+            area.m_defaultBreak = m_saved.defaultBreak;
+            area.m_enterBreak = m_saved.enterBreak;
+            area.m_starts.assign(1, {0, 0});
+            QTextCursor cursor(m_previous);
+            cursor.setPosition(m_saved.anchor);
+            cursor.setPosition(m_saved.position, QTextCursor::KeepAnchor);
+            area.setTextCursor(cursor);
+            area.verticalScrollBar()->setValue(m_saved.scroll);
+            area.m_text = m_saved.text;
+            area.m_textValid = m_saved.textValid;
+            m_previous = nullptr;
+            delete m_document;
+        }
+        detach();
+    }
+
+    void detach()
+    {
+        m_area->m_load = nullptr;
+        m_area->m_incomingText = nullptr;
+        m_done = true;
+    }
+
+    struct Saved
+    {
+        LineBreak defaultBreak;
+        LineBreak enterBreak;
+        int anchor;
+        int position;
+        int scroll;
+        QString text;
+        bool textValid;
+    };
+
+    PlainTextArea *m_area;
+    const QString m_text;
+    Census m_census;
+    bool m_scanned = false;
+    bool m_uniform = false;
+    bool m_done = false;
+    // The document shown before, owned here until the new one is complete.
+    QTextDocument *m_previous = nullptr;
+    QTextDocument *m_document = nullptr;
+    QTextCursor m_cursor;
+    qsizetype m_inserted = 0;
+    std::size_t m_nextPiece = 0;
+    Saved m_saved{};
 };
 
 PlainTextArea::PlainTextArea(QWidget *parent)
@@ -84,13 +349,52 @@ PlainTextArea::PlainTextArea(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     m_starts.push_back({0, 0});
-    connect(document(), &QTextDocument::contentsChange, this, &PlainTextArea::onContentsChange);
-    connect(document(), &QTextDocument::contentsChanged, this, &PlainTextArea::onContentsChanged);
+    watch(document());
 }
 
 PlainTextArea::~PlainTextArea()
 {
-    disconnect(document(), nullptr, this, nullptr);
+    if (m_load)
+        m_load->orphan();
+    unwatch(document());
+}
+
+void PlainTextArea::watch(QTextDocument *doc)
+{
+    connect(doc, &QTextDocument::contentsChange, this, &PlainTextArea::onContentsChange);
+    connect(doc, &QTextDocument::contentsChanged, this, &PlainTextArea::onContentsChanged);
+}
+
+void PlainTextArea::unwatch(QTextDocument *doc)
+{
+    disconnect(doc, nullptr, this, nullptr);
+}
+
+// An empty document that shows as the current one does.
+QTextDocument *PlainTextArea::newDocument() const
+{
+    const QTextDocument *current = document();
+    auto *doc = new QTextDocument(const_cast<PlainTextArea *>(this));
+    auto *layout = new QPlainTextDocumentLayout(doc);
+    if (const auto *shown = qobject_cast<const QPlainTextDocumentLayout *>(current->documentLayout()))
+        layout->setCursorWidth(shown->cursorWidth());
+    doc->setDocumentLayout(layout);
+    doc->setDefaultTextOption(current->defaultTextOption());
+    doc->setDefaultFont(current->defaultFont());
+    doc->setDocumentMargin(current->documentMargin());
+    doc->setUseDesignMetrics(current->useDesignMetrics());
+    doc->setUndoRedoEnabled(false);
+    return doc;
+}
+
+std::unique_ptr<TextLoad> PlainTextArea::load(QString text)
+{
+    // A load started while another one runs (a listener setting text) lets that one
+    // end first, as setText would have.
+    if (m_load) {
+        while (!m_load->step()) { }
+    }
+    return std::make_unique<Load>(*this, std::move(text));
 }
 
 PlainTextArea::LineBreak PlainTextArea::breakAt(QStringView text, qsizetype index, qsizetype *length)
@@ -133,6 +437,7 @@ QStringView PlainTextArea::breakText(LineBreak kind)
         return u"\uFDD0";
     case LineBreak::FrameEnd:
         return u"\uFDD1";
+    case LineBreak::Continuation:
     case LineBreak::None:
         break;
     }
@@ -166,7 +471,11 @@ QString PlainTextArea::text() const
 {
     if (m_incomingText)
         return *m_incomingText;
-    return exactText(0, document()->characterCount() - 1);
+    if (!m_textValid) {
+        m_text = exactText(0, document()->characterCount() - 1);
+        m_textValid = true;
+    }
+    return m_text;
 }
 
 QString PlainTextArea::exactText(int from, int to) const
@@ -174,10 +483,13 @@ QString PlainTextArea::exactText(int from, int to) const
     if (from >= to)
         return {};
     QTextDocument *doc = document();
+    const bool whole = from == 0 && to == doc->characterCount() - 1;
+    if (whole && m_textValid)
+        return m_text;
     // Qt's raw text keeps every character as it is (U+2028, no-break spaces, NUL) and
     // has exactly one U+2029 per block separator.
     QString raw;
-    if (from == 0 && to == doc->characterCount() - 1) {
+    if (whole) {
         raw = doc->toRawText();
     } else {
         QTextCursor range(doc);
@@ -186,41 +498,41 @@ QString PlainTextArea::exactText(int from, int to) const
         raw = range.selectedText();
     }
 
-    if (!hasMarks()) {
-        const QStringView kind = breakText(m_defaultBreak);
-        if (kind.size() == 1)
-            raw.replace(QChar::ParagraphSeparator, kind.front());
-        else
-            raw.replace(QChar::ParagraphSeparator, kind.toString());
-        return raw;
-    }
+    const bool marked = hasMarks();
+    const QStringView defaultKind = breakText(m_defaultBreak);
+    if (!marked && defaultKind.size() == 1)
+        return raw.replace(QChar::ParagraphSeparator, defaultKind.front());
 
-    qsizetype separator = raw.indexOf(QChar::ParagraphSeparator);
+    const QStringView rawView(raw);
+    qsizetype separator = rawView.indexOf(QChar::ParagraphSeparator);
     if (separator < 0)
         return raw;
-
+    // One pass that copies the runs between separators and writes each break out, so
+    // that the cost stays that of one copy however many lines there are.
     QTextBlock block = doc->findBlock(from + static_cast<int>(separator) + 1);
     const int separators = doc->findBlock(to).blockNumber() - block.blockNumber() + 1;
-    QString exact;
-    exact.reserve(raw.size() + separators);
+    QString exact(raw.size() + separators, Qt::Uninitialized);
+    QChar *out = exact.data();
     BreakReader reader(m_defaultBreak);
-    const QStringView rawView(raw);
     qsizetype done = 0;
     while (separator >= 0) {
-        exact.append(rawView.mid(done, separator - done));
-        exact.append(breakText(reader.before(block)));
-        block = block.next();
+        out = std::copy(rawView.begin() + done, rawView.begin() + separator, out);
+        const QStringView kind = marked ? breakText(reader.before(block)) : defaultKind;
+        out = std::copy(kind.begin(), kind.end(), out);
+        if (marked)
+            block = block.next();
         done = separator + 1;
-        separator = raw.indexOf(QChar::ParagraphSeparator, done);
+        separator = rawView.indexOf(QChar::ParagraphSeparator, done);
     }
-    exact.append(rawView.mid(done));
+    out = std::copy(rawView.begin() + done, rawView.end(), out);
+    exact.truncate(out - exact.constData());
     return exact;
 }
 
 void PlainTextArea::extendStarts(int blockNumber, qsizetype exact) const
 {
     const auto exactStart = [](const BlockStart &start) {
-        return qsizetype(start.position) + start.crlfBefore;
+        return qsizetype(start.position) + start.shift;
     };
     const auto known = [this] { return static_cast<int>(m_starts.size()); };
     if (known() > blockNumber && exactStart(m_starts.back()) > exact)
@@ -234,8 +546,11 @@ void PlainTextArea::extendStarts(int blockNumber, qsizetype exact) const
         if (!next.isValid())
             break;
         start.position += block.length();
-        if (reader.before(next) == LineBreak::CrLf)
-            ++start.crlfBefore;
+        const LineBreak kind = reader.before(next);
+        if (kind == LineBreak::CrLf)
+            ++start.shift;
+        else if (kind == LineBreak::Continuation)
+            --start.shift;
         m_starts.push_back(start);
         block = next;
     }
@@ -258,20 +573,23 @@ qsizetype PlainTextArea::toExact(int position) const
     if (!hasMarks())
         return m_defaultBreak == LineBreak::CrLf ? qsizetype(position) + number : position;
     extendStarts(number, -1);
-    return qsizetype(position) + m_starts[static_cast<std::size_t>(number)].crlfBefore;
+    return qsizetype(position) + m_starts[static_cast<std::size_t>(number)].shift;
 }
 
 int PlainTextArea::toDocument(qsizetype exact) const
 {
     if (exact <= 0)
         return 0;
+    // The end needs no walk through the blocks while the text's length is known.
+    if (m_textValid && !m_incomingText && exact >= m_text.size())
+        return document()->characterCount() - 1;
     if (!hasMarks())
         return toDocumentUnmarked(exact);
     extendStarts(-1, exact);
     // The last block that starts at or before the index; block 0 starts at 0.
     const auto after = std::upper_bound(m_starts.cbegin(), m_starts.cend(), exact,
                                         [](qsizetype value, const BlockStart &start) {
-                                            return value < qsizetype(start.position) + start.crlfBefore;
+                                            return value < qsizetype(start.position) + start.shift;
                                         });
     const auto index = static_cast<std::size_t>(after - m_starts.cbegin()) - 1;
     const BlockStart &start = m_starts[index];
@@ -281,7 +599,7 @@ int PlainTextArea::toDocument(qsizetype exact) const
     // Past the block's text means inside its line break; the only such index that is
     // not the next block's start lies between the CR and LF of a CRLF, which maps to
     // before the break.
-    const qsizetype offset = exact - (qsizetype(start.position) + start.crlfBefore);
+    const qsizetype offset = exact - (qsizetype(start.position) + start.shift);
     return start.position + static_cast<int>(std::min<qsizetype>(offset, content));
 }
 
@@ -307,137 +625,76 @@ int PlainTextArea::toDocumentUnmarked(qsizetype exact) const
 
 void PlainTextArea::setText(const QString &text)
 {
-    qsizetype counts[static_cast<int>(LineBreak::FrameEnd) + 1] = {};
-    qsizetype breaks = 0;
-    LineBreak firstLineBreak = LineBreak::None;
-    const QStringView view(text);
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        if (!mayStartBreak(view[i].unicode()))
-            continue;
-        qsizetype length = 1;
-        const LineBreak kind = breakAt(view, i, &length);
-        if (kind == LineBreak::None)
-            continue;
-        ++counts[static_cast<int>(kind)];
-        ++breaks;
-        if (firstLineBreak == LineBreak::None
-            && (kind == LineBreak::CrLf || kind == LineBreak::Lf || kind == LineBreak::Cr)) {
-            firstLineBreak = kind;
-        }
-        i += length - 1;
-    }
-
-    m_enterBreak = firstLineBreak != LineBreak::None ? firstLineBreak : LineBreak::CrLf;
-    // The most common kind goes unmarked, so a file with one kind of break costs no
-    // work per line beyond Qt's own.
-    LineBreak common = m_enterBreak;
-    for (int kind = static_cast<int>(LineBreak::CrLf); kind <= static_cast<int>(LineBreak::FrameEnd); ++kind) {
-        if (counts[kind] > counts[static_cast<int>(common)])
-            common = static_cast<LineBreak>(kind);
-    }
-    m_defaultBreak = common;
-
-    // Text typed right after a marked separator inherits the mark; Qt gives the whole
-    // new text the caret's format, so the mark must not be in it.
-    QTextCursor cursor = textCursor();
-    QTextCharFormat format = cursor.charFormat();
-    if (format.hasProperty(breakProperty)) {
-        format.clearProperty(breakProperty);
-        cursor.clearSelection();
-        cursor.setCharFormat(format);
-        setTextCursor(cursor);
-    }
-
-    const quint64 generation = ++m_textGeneration;
-    {
-        const QScopedValueRollback<const QString *> incoming(m_incomingText, &text);
-        const QScopedValueRollback<bool> own(m_ownEdit, true);
-        setPlainText(text);
-    }
-    // A listener of the signals above may already have set another text.
-    if (generation != m_textGeneration)
-        return;
-    if (counts[static_cast<int>(m_defaultBreak)] < breaks)
-        markBreaks(text);
+    const std::unique_ptr<TextLoad> loading = load(text);
+    while (!loading->step()) { }
 }
 
-void PlainTextArea::markBreaks(const QString &text)
-{
-    QTextDocument *doc = document();
-    const bool undoRedo = doc->isUndoRedoEnabled();
-    const bool modified = doc->isModified();
-    {
-        // Only the formats of separators change, which shows nowhere, and the new text
-        // has been announced already: the document stays quiet, and the undo history
-        // stays empty as setPlainText left it.
-        const QSignalBlocker quiet(doc);
-        const QScopedValueRollback<bool> own(m_ownEdit, true);
-        doc->setUndoRedoEnabled(false);
-
-        QTextCharFormat marks[static_cast<int>(LineBreak::FrameEnd) + 1];
-        for (int kind = 0; kind <= static_cast<int>(LineBreak::FrameEnd); ++kind)
-            marks[kind].setProperty(breakProperty, kind);
-
-        QTextCursor cursor(doc);
-        cursor.beginEditBlock();
-        int position = 0;
-        const QStringView view(text);
-        for (qsizetype i = 0; i < view.size(); ++i, ++position) {
-            if (!mayStartBreak(view[i].unicode()))
-                continue;
-            qsizetype length = 1;
-            const LineBreak kind = breakAt(view, i, &length);
-            if (kind != LineBreak::None && kind != m_defaultBreak) {
-                cursor.setPosition(position);
-                cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-                cursor.mergeCharFormat(marks[static_cast<int>(kind)]);
-            }
-            i += length - 1;
-        }
-        cursor.endEditBlock();
-
-        doc->setUndoRedoEnabled(undoRedo);
-        doc->setModified(modified);
-    }
-    m_starts.resize(1);
-}
-
-void PlainTextArea::insertExact(QTextCursor &cursor, const QString &text)
+void PlainTextArea::insertRange(QTextCursor &cursor, QStringView text, qsizetype from, qsizetype to,
+                                const std::vector<qsizetype> &pieces, std::size_t &nextPiece,
+                                const QTextCharFormat &plain, const QTextBlockFormat &blockFormat) const
 {
     // Runs whose breaks are all of the default kind go in whole; a separator of any
-    // other kind is inserted on its own with its mark.
-    const QTextCharFormat plain = breakFormat(cursor.charFormat(), m_defaultBreak);
-    const QTextBlockFormat blockFormat = cursor.blockFormat();
-    const QStringView view(text);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < view.size();) {
+    // other kind, and each start of a long line's piece, is inserted on its own with
+    // its mark.
+    qsizetype runStart = from;
+    const auto flush = [&](qsizetype end) {
+        if (end > runStart)
+            cursor.insertText(text.sliced(runStart, end - runStart).toString(), plain);
+    };
+    for (qsizetype i = from; i < to;) {
+        if (nextPiece < pieces.size() && pieces[nextPiece] == i) {
+            flush(i);
+            cursor.insertBlock(blockFormat, breakFormat(plain, LineBreak::Continuation));
+            runStart = i;
+            ++nextPiece;
+        }
         qsizetype length = 1;
-        const LineBreak kind = mayStartBreak(view[i].unicode()) ? breakAt(view, i, &length) : LineBreak::None;
+        const LineBreak kind = mayStartBreak(text[i].unicode()) ? breakAt(text, i, &length) : LineBreak::None;
         if (kind != LineBreak::None && kind != m_defaultBreak) {
-            if (i > runStart)
-                cursor.insertText(text.mid(runStart, i - runStart), plain);
+            flush(i);
             cursor.insertBlock(blockFormat, breakFormat(plain, kind));
             runStart = i + length;
         }
         i += length;
     }
-    if (runStart < view.size())
-        cursor.insertText(runStart == 0 ? text : text.mid(runStart), plain);
+    flush(to);
+}
+
+void PlainTextArea::insertExact(QTextCursor &cursor, const QString &text)
+{
+    Census census;
+    census.scan(text, text.size());
+    std::size_t nextPiece = 0;
+    insertRange(cursor, text, 0, text.size(), census.pieceStarts, nextPiece,
+                breakFormat(cursor.charFormat(), m_defaultBreak), cursor.blockFormat());
 }
 
 bool PlainTextArea::joinBreaksAt(int position)
 {
-    // An empty block between a CR separator and an LF separator shows two line breaks
-    // where the exact string holds the single break "\r\n".
     QTextDocument *doc = document();
     const QTextBlock empty = doc->findBlock(position);
-    if (position <= 0 || !empty.isValid() || empty.position() != position || empty.length() != 1)
+    if (position < 0 || !empty.isValid() || empty.position() != position || empty.length() != 1)
         return false;
     const QTextBlock after = empty.next();
-    if (!after.isValid())
-        return false;
     BreakReader reader(m_defaultBreak);
-    if (reader.before(empty) != LineBreak::Cr || reader.before(after) != LineBreak::Lf)
+    const LineBreak before = position > 0 ? reader.before(empty) : LineBreak::None;
+    const LineBreak next = after.isValid() ? reader.before(after) : LineBreak::None;
+
+    // An empty piece of a long line would show a line that the text does not have:
+    // the continuation beside it goes, and what it leaves is looked at again.
+    if (before == LineBreak::Continuation || next == LineBreak::Continuation) {
+        const int separator = before == LineBreak::Continuation ? position - 1 : position;
+        QTextCursor edit(doc);
+        edit.setPosition(separator);
+        edit.setPosition(separator + 1, QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
+        joinBreaksAt(doc->findBlock(separator).position());
+        return true;
+    }
+
+    // An empty block between a CR separator and an LF separator shows two line breaks
+    // where the exact string holds the single break "\r\n".
+    if (before != LineBreak::Cr || next != LineBreak::Lf)
         return false;
 
     // The CR separator goes and the LF one, now in its place, becomes CRLF. A caret
@@ -480,22 +737,35 @@ bool PlainTextArea::replaceDeletion(QKeyEvent *event)
         return false;
 
     QTextCursor range = textCursor();
+    // The start of a long line's piece is no character: the key deletes the one
+    // beyond it, here, since Qt would delete the separator.
+    bool overPiece = false;
     if (!range.hasSelection()) {
+        const int caret = range.position();
         if (backward) {
-            int from = range.position() - 1;
+            const int end = separatorAt(caret - 1) == LineBreak::Continuation ? caret - 1 : caret;
+            overPiece = end != caret;
+            int from = end - 1;
             if (from < 0)
                 return false;
             // Qt deletes a surrogate pair together, and otherwise one code unit.
             const QTextDocument *doc = document();
             if (from > 0 && doc->characterAt(from).isLowSurrogate() && doc->characterAt(from - 1).isHighSurrogate())
                 --from;
+            range.setPosition(end);
             range.setPosition(from, QTextCursor::KeepAnchor);
         } else {
+            if (separatorAt(caret) == LineBreak::Continuation) {
+                overPiece = true;
+                range.setPosition(caret + 1);
+            }
             range.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         }
     }
-    if (!range.hasSelection() || separatorAt(range.selectionStart() - 1) != LineBreak::Cr
-        || separatorAt(range.selectionEnd()) != LineBreak::Lf) {
+    if (!range.hasSelection())
+        return overPiece;
+    if (!overPiece
+        && (separatorAt(range.selectionStart() - 1) != LineBreak::Cr || separatorAt(range.selectionEnd()) != LineBreak::Lf)) {
         return false;
     }
     replaceRange(range, QString());
@@ -506,6 +776,10 @@ bool PlainTextArea::replaceDeletion(QKeyEvent *event)
 void PlainTextArea::onContentsChange(int position, int removed, int added)
 {
     Q_UNUSED(removed);
+    if (m_textValid) {
+        m_textValid = false;
+        m_text = QString();
+    }
     // A change inside a block leaves that block's start, and all before it, in place.
     const int block = document()->findBlock(position).blockNumber();
     const std::size_t keep = block < 0 ? 1 : static_cast<std::size_t>(block) + 1;
@@ -537,7 +811,7 @@ void PlainTextArea::onContentsChanged()
     std::vector<int> emptyBlocks;
     for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
-        if (block.length() == 1 && block.position() > 0)
+        if (block.length() == 1)
             emptyBlocks.push_back(block.position());
     }
     if (emptyBlocks.empty())
@@ -700,10 +974,11 @@ void PlainTextArea::keyPressEvent(QKeyEvent *event)
 {
     // Reached only when the window's shortcut for the key is disabled; it is still the
     // window's key.
-    if (isReserved(event)) {
+    if (isReserved(event) || m_load) {
         event->ignore();
         return;
     }
+    stepOverContinuation(event);
     if (isReadOnly()) {
         // Claimed from the window's shortcuts, so they end here, doing nothing.
         if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste)) {
@@ -730,8 +1005,30 @@ void PlainTextArea::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+void PlainTextArea::stepOverContinuation(QKeyEvent *event)
+{
+    // One step left or right moves one character of the text: the start of a long
+    // line's next piece is the same place as the end of the piece before.
+    const bool select = event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar);
+    const bool forward = event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar);
+    const bool backward = event->matches(QKeySequence::MoveToPreviousChar) || event->matches(QKeySequence::SelectPreviousChar);
+    QTextCursor cursor = textCursor();
+    if ((!forward && !backward) || (cursor.hasSelection() && !select))
+        return;
+    const int caret = cursor.position();
+    const int separator = forward ? caret : caret - 1;
+    if (separatorAt(separator) != LineBreak::Continuation)
+        return;
+    cursor.setPosition(forward ? caret + 1 : caret - 1, select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+}
+
 void PlainTextArea::inputMethodEvent(QInputMethodEvent *event)
 {
+    if (m_load) {
+        event->ignore();
+        return;
+    }
     // Composed text that brings its own line breaks keeps them, like pasted text.
     if (!isReadOnly() && event->preeditString().isEmpty() && event->replacementLength() == 0
         && hasBreak(event->commitString())) {
@@ -759,7 +1056,7 @@ bool PlainTextArea::canInsertFromMimeData(const QMimeData *source) const
 
 void PlainTextArea::insertFromMimeData(const QMimeData *source)
 {
-    if (isReadOnly() || !source || !source->hasText())
+    if (isReadOnly() || m_load || !source || !source->hasText())
         return;
     const QString text = source->text();
     if (text.isEmpty())

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "text_area.h"
+#include "text_loader.h"
 
 #include <QKeyCombination>
 #include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
 
+#include <memory>
 #include <vector>
 
 class QTextBlock;
@@ -25,7 +27,14 @@ namespace scribix::platform {
 //
 // The display always matches the string: when an edit leaves a CR break directly in
 // front of an LF break, the two are joined into the one CRLF break the string now holds.
-class PlainTextArea : public QPlainTextEdit, public TextArea
+// The one exception is a very long line: Qt lays a block out whole on every keystroke,
+// so a line of more than 200 000 characters is shown in pieces of about 32 Ki, each a
+// block of its own, behind a separator that stands for no character. Each piece then
+// ends a display line of its own; Home, End and line selection work on the pieces.
+//
+// A new text goes into a new document while it is on display, a part at a time (see
+// load()); the document that showed before is kept until the new one is complete.
+class PlainTextArea : public QPlainTextEdit, public TextArea, public TextLoader
 {
     Q_OBJECT
 public:
@@ -60,6 +69,8 @@ public:
     // the window instead of acting on them. Cut, Copy and Paste always stay here.
     void setReservedShortcuts(const QList<QKeySequence> &keys);
 
+    std::unique_ptr<TextLoad> load(QString text) override;
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -69,15 +80,19 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    enum class LineBreak : int { None = 0, CrLf, Lf, Cr, ParagraphSeparator, FrameStart, FrameEnd };
+    // Continuation: the start of the next piece of a long line, no character at all.
+    enum class LineBreak : int { None = 0, CrLf, Lf, Cr, ParagraphSeparator, FrameStart, FrameEnd, Continuation };
+    static constexpr int breakKinds = static_cast<int>(LineBreak::Continuation) + 1;
     class BreakReader;
+    struct Census;
+    class Load;
 
-    // Where a block starts, in the document and as the number of CRLF breaks before it
-    // (the extra characters the exact string has up to there).
+    // Where a block starts, in the document and as the difference to the exact string
+    // there: one more for each CRLF before it, one less for each continuation.
     struct BlockStart
     {
         int position;
-        int crlfBefore;
+        int shift;
     };
 
     static LineBreak breakAt(QStringView text, qsizetype index, qsizetype *length);
@@ -92,11 +107,17 @@ private:
     int toDocumentUnmarked(qsizetype exact) const;
     void extendStarts(int blockNumber, qsizetype exact) const;
 
-    void markBreaks(const QString &text);
+    void watch(QTextDocument *doc);
+    void unwatch(QTextDocument *doc);
+    QTextDocument *newDocument() const;
+    void insertRange(QTextCursor &cursor, QStringView text, qsizetype from, qsizetype to,
+                     const std::vector<qsizetype> &pieces, std::size_t &nextPiece, const QTextCharFormat &plain,
+                     const QTextBlockFormat &blockFormat) const;
     void replaceRange(QTextCursor cursor, const QString &text);
     void insertExact(QTextCursor &cursor, const QString &text);
     bool joinBreaksAt(int position);
     bool replaceDeletion(QKeyEvent *event);
+    void stepOverContinuation(QKeyEvent *event);
     bool isReserved(const QKeyEvent *event) const;
 
     void onContentsChange(int position, int removed, int added);
@@ -111,9 +132,12 @@ private:
     // Known block starts, valid for blocks 0..size()-1; cut back on every change.
     mutable std::vector<BlockStart> m_starts;
 
-    // While setText hands the text to Qt, listeners that ask already get the new text.
+    // The exact text, kept from setText or the last text() until the next change.
+    mutable QString m_text;
+    mutable bool m_textValid = true;
+    // While a load runs, text() already gives the new text.
     const QString *m_incomingText = nullptr;
-    quint64 m_textGeneration = 0;
+    Load *m_load = nullptr;
     // Set while this class edits, so its own changes are not checked for CR/LF joins.
     bool m_ownEdit = false;
     // The range of the last change made by Qt itself, checked once it is complete.
