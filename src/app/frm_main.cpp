@@ -342,7 +342,8 @@ void frmMain::mnuFileSaveAs_Click()
 
 void frmMain::cmdOpen_Click()
 {
-    document::fileOpen(txtNotepad(), cdbOpenSave, m_desktop.messageBox);
+    Q_ASSERT(m_txtNotepad);
+    document::fileOpen(*m_txtNotepad, cdbOpenSave, m_desktop.messageBox, m_desktop.progress);
 }
 
 void frmMain::cmdSave_Click()
@@ -353,7 +354,8 @@ void frmMain::cmdSave_Click()
 // False only when the write failed: the user was told, and the text must not be lost.
 bool frmMain::saveAs()
 {
-    return document::fileSaveAs(txtNotepad(), cdbOpenSave, m_desktop.messageBox) != document::SaveOutcome::Failed;
+    return document::fileSaveAs(txtNotepad(), cdbOpenSave, m_desktop.messageBox, m_desktop.progress)
+        != document::SaveOutcome::Failed;
 }
 
 void frmMain::mnuFileExit_Click()

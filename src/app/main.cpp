@@ -10,6 +10,7 @@
 #include "platform/keystrokes.h"
 #include "platform/message_box.h"
 #include "platform/program_launcher.h"
+#include "platform/progress.h"
 #include "platform/registry.h"
 #include "platform/session_end.h"
 #include "platform/settings_store.h"
@@ -39,8 +40,9 @@ int main(int argc, char *argv[])
     scribix::platform::QtKeystrokes keystrokes;
     const scribix::platform::SystemClock clock;
     scribix::platform::QtSettingsStore settings(QApplication::organizationName());
+    scribix::platform::QtProgress progress;
     const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry,
-                                             launcher, keystrokes, clock, printer, settings};
+                                             launcher, keystrokes, clock, printer, settings, progress};
 
     // Our own word processor answers to "Word.Basic" for the spell check.
     scribix::speller::EnchantDictionaries dictionaries;

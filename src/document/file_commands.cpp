@@ -6,10 +6,18 @@
 #include "platform/busy_cursor.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/progress.h"
 #include "platform/text_area.h"
+#include "platform/text_loader.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <new>
 
 namespace scribix::document {
@@ -21,6 +29,139 @@ using platform::MessageBox;
 // Open also lists names whose extension only begins with "txt".
 const QString openFilter = QStringLiteral("Text Files|*.txt*|All Files|*.*");
 const QString saveFilter = QStringLiteral("Text Files|*.txt|All Files|*.*");
+
+// How long a step waits for the worker thread before the window gets to paint.
+constexpr auto waitSlice = std::chrono::milliseconds(20);
+// Reading and decoding take about this share of an Open, and encoding of a Save As.
+constexpr double readShare = 0.05;
+constexpr double encodeShare = 0.3;
+
+double share(qint64 done, qint64 total)
+{
+    return total > 0 ? double(std::min(done, total)) / double(total) : 0;
+}
+
+// Reads and decodes the file on a worker thread, then hands the text to the text area
+// a part at a time. Dropped unfinished, it stops the reading and undoes the load.
+class OpenTask final : public platform::ProgressTask
+{
+public:
+    enum class Outcome { Opened, Failed, TooLarge, NoMemory };
+
+    OpenTask(const QString &path, platform::TextLoader &text)
+        : m_text(text)
+        , m_reading(std::async(std::launch::async, [this, path] { read(path); }))
+    {
+    }
+
+    ~OpenTask() override { m_file.stopRequested = true; }
+
+    bool step() override
+    {
+        try {
+            if (!m_load) {
+                if (m_reading.wait_for(waitSlice) != std::future_status::ready)
+                    return false;
+                if (m_outcome != Outcome::Opened)
+                    return true;
+                m_load = m_text.load(std::move(m_decoded));
+            }
+            return m_load->step();
+        } catch (const std::bad_alloc &) {
+            m_load.reset();
+            m_outcome = Outcome::NoMemory;
+            return true;
+        }
+    }
+
+    double progress() const override
+    {
+        if (m_load)
+            return readShare + (1 - readShare) * m_load->progress();
+        return readShare * share(m_file.done, m_file.total);
+    }
+
+    bool cancellable() const override { return true; }
+
+    Outcome outcome() const { return m_outcome; }
+    qint64 size() const { return m_size; }
+
+private:
+    // On the worker thread.
+    void read(const QString &path)
+    {
+        try {
+            const ReadResult file = readFile(path, maxOpenSize, &m_file);
+            m_size = file.size;
+            if (file.status == ReadResult::Status::TooLarge)
+                m_outcome = Outcome::TooLarge;
+            if (file.status != ReadResult::Status::Read)
+                return;
+            m_decoded = TextCodec::forLocale().decode(file.bytes);
+            m_outcome = Outcome::Opened;
+        } catch (const std::bad_alloc &) {
+            m_outcome = Outcome::NoMemory;
+        }
+    }
+
+    platform::TextLoader &m_text;
+    FileProgress m_file;
+    Outcome m_outcome = Outcome::Failed;
+    qint64 m_size = 0;
+    QString m_decoded;
+    std::unique_ptr<platform::TextLoad> m_load;
+    // Last, so that it is destroyed first: its destructor waits for the worker.
+    std::future<void> m_reading;
+};
+
+// Encodes and writes the text on a worker thread.
+class SaveTask final : public platform::ProgressTask
+{
+public:
+    SaveTask(const QString &path, QString text)
+        : m_writing(std::async(std::launch::async, [this, path, text = std::move(text)] { write(path, text); }))
+    {
+    }
+
+    bool step() override { return m_writing.wait_for(waitSlice) == std::future_status::ready; }
+
+    double progress() const override
+    {
+        return m_encoded ? encodeShare + (1 - encodeShare) * share(m_file.done, m_file.total) : 0;
+    }
+
+    bool cancellable() const override { return m_file.stoppable; }
+
+    // Waits for the write to end, after asking it to stop where it safely can when
+    // stop is set, and says how it ended: the stop may have come too late.
+    WriteResult finish(bool stop)
+    {
+        if (stop)
+            m_file.stopRequested = true;
+        m_writing.wait();
+        return m_result;
+    }
+
+private:
+    // On the worker thread.
+    void write(const QString &path, const QString &text)
+    {
+        try {
+            QByteArray bytes = TextCodec::forLocale().encode(text);
+            bytes.append("\r\n", 2);
+            m_encoded = true;
+            m_result = writeFile(path, bytes, &m_file);
+        } catch (const std::bad_alloc &) {
+            m_result = {WriteResult::Status::Failed, qt_error_string(ENOMEM)};
+        }
+    }
+
+    FileProgress m_file;
+    std::atomic<bool> m_encoded{false};
+    WriteResult m_result;
+    // Last, so that it is destroyed first: its destructor waits for the worker.
+    std::future<void> m_writing;
+};
 
 void tooLarge(MessageBox &messages, const QString &path, qint64 size)
 {
@@ -38,7 +179,8 @@ void fileNew(platform::TextArea &text)
     text.setText(QString());
 }
 
-void fileOpen(platform::TextArea &text, platform::FileDialog &dialog, MessageBox &messages)
+void fileOpen(platform::TextLoader &text, platform::FileDialog &dialog, MessageBox &messages,
+              platform::Progress &progress)
 {
     dialog.cancelError = true;
     dialog.filter = openFilter;
@@ -49,24 +191,35 @@ void fileOpen(platform::TextArea &text, platform::FileDialog &dialog, MessageBox
         return;
     }
     const QString path = dialog.fileName;
-    ReadResult file;
-    try {
+    OpenTask::Outcome outcome;
+    qint64 size = 0;
+    {
         const platform::BusyCursor busy;
-        file = readFile(path, maxOpenSize);
-        if (file.status == ReadResult::Status::Read)
-            text.setText(TextCodec::forLocale().decode(file.bytes));
-    } catch (const std::bad_alloc &) {
+        OpenTask task(path, text);
+        // Cancelled, the task's end brings the previous text back.
+        if (!progress.run(QStringLiteral("Opening \"%1\"...").arg(QFileInfo(path).fileName()), task))
+            return;
+        outcome = task.outcome();
+        size = task.size();
+    }
+    switch (outcome) {
+    case OpenTask::Outcome::Opened:
+    case OpenTask::Outcome::Failed:
+        break;
+    case OpenTask::Outcome::TooLarge:
+        tooLarge(messages, path, size);
+        break;
+    case OpenTask::Outcome::NoMemory:
         messages.show(QStringLiteral("\"%1\" could not be opened: there is not enough free memory for it. "
                                      "The text in the window is unchanged.")
                           .arg(path),
             MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
-        return;
+        break;
     }
-    if (file.status == ReadResult::Status::TooLarge)
-        tooLarge(messages, path, file.size);
 }
 
-SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dialog, MessageBox &messages)
+SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dialog, MessageBox &messages,
+                       platform::Progress &progress)
 {
     dialog.cancelError = true;
     dialog.filter = saveFilter;
@@ -77,16 +230,22 @@ SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dia
         return SaveOutcome::Cancelled;
     }
     const QString path = dialog.fileName;
-    std::optional<QString> error;
+    WriteResult result;
     {
         const platform::BusyCursor busy;
-        QByteArray bytes = TextCodec::forLocale().encode(text.text());
-        bytes.append("\r\n", 2);
-        error = writeFile(path, bytes);
+        SaveTask task(path, text.text());
+        const bool completed = progress.run(QStringLiteral("Saving \"%1\"...").arg(QFileInfo(path).fileName()), task);
+        result = task.finish(!completed);
     }
-    if (!error)
+    switch (result.status) {
+    case WriteResult::Status::Written:
         return SaveOutcome::Saved;
-    messages.show(QStringLiteral("\"%1\" could not be saved: %2.").arg(path, *error), MessageBox::Buttons::Ok,
+    case WriteResult::Status::Stopped:
+        return SaveOutcome::Cancelled;
+    case WriteResult::Status::Failed:
+        break;
+    }
+    messages.show(QStringLiteral("\"%1\" could not be saved: %2.").arg(path, result.reason), MessageBox::Buttons::Ok,
         MessageBox::Icon::Exclamation);
     return SaveOutcome::Failed;
 }

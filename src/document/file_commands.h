@@ -5,7 +5,9 @@
 namespace scribix::platform {
 class FileDialog;
 class MessageBox;
+class Progress;
 class TextArea;
+class TextLoader;
 } // namespace scribix::platform
 
 namespace scribix::document {
@@ -20,13 +22,22 @@ void fileNew(platform::TextArea &text);
 // Open: the user picks a file in dialog, and its whole content, decoded in the locale's
 // encoding, replaces the text. Cancel, or a file that cannot be read, changes nothing
 // and says nothing; a file too large for the text area leaves the text and says so.
-void fileOpen(platform::TextArea &text, platform::FileDialog &dialog, platform::MessageBox &messages);
+//
+// The file is read and decoded on a worker thread and goes into the text area a part
+// at a time, under progress: Cancel there leaves the text as it was, like a failed Open.
+void fileOpen(platform::TextLoader &text, platform::FileDialog &dialog, platform::MessageBox &messages,
+              platform::Progress &progress);
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
 // Save As: the user picks a name in dialog, and the whole text followed by CR LF is
 // written there in the locale's encoding. Cancel writes nothing and says nothing; a
 // failed write names the file and the system's reason in one message.
-SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dialog, platform::MessageBox &messages);
+//
+// The text is encoded and written on a worker thread under progress, whose Cancel is
+// honoured only while the new file beside the old one is written: the old file is
+// then untouched. A write in place cannot be cancelled.
+SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dialog, platform::MessageBox &messages,
+                       platform::Progress &progress);
 
 } // namespace scribix::document

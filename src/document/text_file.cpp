@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -65,13 +66,20 @@ ssize_t readSome(int fd, char *buffer, qsizetype size)
     return got;
 }
 
-// 0, or the errno of the failed write.
-int writeAll(int fd, QByteArrayView bytes)
+// Reads and writes go in slices of this size when someone watches their progress.
+constexpr qsizetype progressSlice = qsizetype(4) << 20;
+
+// 0, the errno of the failed write, or ECANCELED when progress asked to stop and
+// stoppable allows it.
+int writeAll(int fd, QByteArrayView bytes, FileProgress *progress, bool stoppable)
 {
     const char *data = bytes.data();
     qsizetype left = bytes.size();
+    const qsizetype slice = progress ? progressSlice : qsizetype(1) << 30;
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(std::min<qsizetype>(left, qsizetype(1) << 30)));
+        if (stoppable && progress->stopRequested)
+            return ECANCELED;
+        const ssize_t written = ::write(fd, data, size_t(std::min(left, slice)));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -79,6 +87,8 @@ int writeAll(int fd, QByteArrayView bytes)
         }
         data += written;
         left -= written;
+        if (progress)
+            progress->done += written;
     }
     return 0;
 }
@@ -125,33 +135,47 @@ std::optional<QByteArray> followLinks(QByteArray path)
 }
 
 // Writes bytes, flushes them to the disk and closes fd: 0, or the errno of the step
-// that failed.
-int writeToDisk(FileDescriptor &fd, QByteArrayView bytes)
+// that failed (ECANCELED: stopped while stoppable).
+int writeToDisk(FileDescriptor &fd, QByteArrayView bytes, FileProgress *progress, bool stoppable)
 {
-    if (const int error = writeAll(fd.get(), bytes))
+    if (progress) {
+        progress->done = 0;
+        progress->total = bytes.size();
+        progress->stoppable = stoppable;
+    }
+    const int error = writeAll(fd.get(), bytes, progress, stoppable);
+    if (progress)
+        progress->stoppable = false;
+    if (error)
         return error;
     if (::fsync(fd.get()) != 0 || fd.close() != 0)
         return errno;
     return 0;
 }
 
-std::optional<QString> writeInPlace(FileDescriptor fd, QByteArrayView bytes)
+WriteResult failure(int error)
+{
+    return {WriteResult::Status::Failed, systemReason(error)};
+}
+
+WriteResult writeInPlace(FileDescriptor fd, QByteArrayView bytes, FileProgress *progress)
 {
     if (::ftruncate(fd.get(), 0) != 0)
-        return systemReason(errno);
-    if (const int error = writeToDisk(fd, bytes))
-        return systemReason(error);
-    return std::nullopt;
+        return failure(errno);
+    if (const int error = writeToDisk(fd, bytes, progress, false))
+        return failure(error);
+    return {};
 }
 
 struct AtomicOutcome {
     bool writeInPlace = false; // the folder does not allow a replacement
-    std::optional<QString> error;
+    WriteResult result;
 };
 
 // Writes a new file beside target and renames it over target. old: the target's
 // status when it exists.
-AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, const struct stat *old)
+AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, const struct stat *old,
+                                FileProgress *progress)
 {
     const QByteArray folder = directoryOf(target);
     // A hidden name of the same folder, short enough for any file system's name limit.
@@ -168,13 +192,15 @@ AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, 
     if (!fd.isValid()) {
         const int error = errno;
         if (error == EACCES || error == EPERM)
-            return { true, std::nullopt };
-        return { false, systemReason(error) };
+            return { true, {} };
+        return { false, failure(error) };
     }
 
     const auto fail = [&](int error) {
         ::unlink(temporary.constData());
-        return AtomicOutcome { false, systemReason(error) };
+        if (error == ECANCELED)
+            return AtomicOutcome { false, { WriteResult::Status::Stopped, {} } };
+        return AtomicOutcome { false, failure(error) };
     };
     if (old) {
         // Owner and group first: changing them clears set-ID bits, which fchmod then sets.
@@ -184,15 +210,15 @@ AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, 
         if (::fchmod(fd.get(), old->st_mode & 07777) != 0)
             return fail(errno);
     }
-    if (const int error = writeToDisk(fd, bytes))
+    if (const int error = writeToDisk(fd, bytes, progress, true))
         return fail(error);
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
         // In a sticky folder only the owner may replace a file that others may write to.
         if (old && (error == EPERM || error == EACCES))
-            return { true, std::nullopt };
-        return { false, systemReason(error) };
+            return { true, {} };
+        return { false, failure(error) };
     }
     // The rename itself reaches the disk with the folder.
     if (const FileDescriptor dir = openFile(folder, O_RDONLY | O_DIRECTORY); dir.isValid())
@@ -202,7 +228,7 @@ AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, 
 
 } // namespace
 
-ReadResult readFile(const QString &path, qint64 limit)
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
     const FileDescriptor fd = openFile(QFile::encodeName(path), O_RDONLY | O_NONBLOCK);
@@ -214,13 +240,22 @@ ReadResult readFile(const QString &path, qint64 limit)
 
     QByteArray bytes(st.st_size, Qt::Uninitialized);
     qsizetype total = 0;
+    const qsizetype slice = progress ? progressSlice : bytes.size();
+    if (progress) {
+        progress->total = st.st_size;
+        progress->stoppable = true;
+    }
     while (total < bytes.size()) {
-        const ssize_t got = readSome(fd.get(), bytes.data() + total, bytes.size() - total);
+        if (progress && progress->stopRequested)
+            return { ReadResult::Status::Stopped, {}, 0 };
+        const ssize_t got = readSome(fd.get(), bytes.data() + total, std::min(slice, bytes.size() - total));
         if (got < 0)
             return {};
         if (got == 0)
             break; // it shrank meanwhile
         total += got;
+        if (progress)
+            progress->done = total;
     }
     bytes.truncate(total);
     // The file may hold more than its size said: it grew meanwhile, or it is generated
@@ -236,40 +271,40 @@ ReadResult readFile(const QString &path, qint64 limit)
     return { ReadResult::Status::Read, std::move(bytes) };
 }
 
-std::optional<QString> writeFile(const QString &path, QByteArrayView bytes)
+WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress)
 {
     const std::optional<QByteArray> target = followLinks(QFile::encodeName(path));
     if (!target)
-        return systemReason(ELOOP);
+        return failure(ELOOP);
 
     struct stat st = {};
     if (::stat(target->constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return S_ISDIR(st.st_mode) ? systemReason(EISDIR) : notRegularReason();
+        return S_ISDIR(st.st_mode) ? failure(EISDIR) : WriteResult{WriteResult::Status::Failed, notRegularReason()};
     // Opening for writing first fails exactly where the user may not write the file.
     FileDescriptor existing = openFile(*target, O_WRONLY | O_NONBLOCK);
     if (existing.isValid()) {
         if (::fstat(existing.get(), &st) != 0)
-            return systemReason(errno);
+            return failure(errno);
         if (!S_ISREG(st.st_mode))
-            return notRegularReason();
+            return {WriteResult::Status::Failed, notRegularReason()};
         // Other hard links would keep the old content after a rename.
         if (st.st_nlink == 1) {
-            const AtomicOutcome outcome = replaceAtomically(*target, bytes, &st);
+            const AtomicOutcome outcome = replaceAtomically(*target, bytes, &st, progress);
             if (!outcome.writeInPlace)
-                return outcome.error;
+                return outcome.result;
         }
-        return writeInPlace(std::move(existing), bytes);
+        return writeInPlace(std::move(existing), bytes, progress);
     }
     if (errno != ENOENT)
-        return systemReason(errno);
+        return failure(errno);
 
-    const AtomicOutcome outcome = replaceAtomically(*target, bytes, nullptr);
+    const AtomicOutcome outcome = replaceAtomically(*target, bytes, nullptr, progress);
     if (!outcome.writeInPlace)
-        return outcome.error;
+        return outcome.result;
     FileDescriptor created = openFile(*target, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
     if (!created.isValid())
-        return systemReason(errno);
-    return writeInPlace(std::move(created), bytes);
+        return failure(errno);
+    return writeInPlace(std::move(created), bytes, progress);
 }
 
 } // namespace scribix::document

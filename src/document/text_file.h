@@ -4,12 +4,22 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <optional>
+#include <atomic>
 
 namespace scribix::document {
 
+// Shared between a thread that reads or writes a file and the one that waits for it:
+// how far it has come, and a request to stop where stopping is safe.
+struct FileProgress {
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> stopRequested{false};
+    // Whether a stop would be honoured now.
+    std::atomic<bool> stoppable{false};
+};
+
 struct ReadResult {
-    enum class Status { Read, Failed, TooLarge };
+    enum class Status { Read, Failed, TooLarge, Stopped };
     Status status = Status::Failed;
     QByteArray bytes;
     qint64 size = 0; // the file's size, when TooLarge
@@ -17,7 +27,14 @@ struct ReadResult {
 
 // Reads the whole of a regular file. A FIFO, device or directory fails at once
 // instead of blocking; a file of more than limit bytes is TooLarge and is not read.
-ReadResult readFile(const QString &path, qint64 limit);
+// Reading can be stopped at any time.
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress = nullptr);
+
+struct WriteResult {
+    enum class Status { Written, Failed, Stopped };
+    Status status = Status::Written;
+    QString reason; // the system's, when Failed
+};
 
 // Replaces the file's content with bytes, creating it if missing, and returns the
 // system's reason when that fails.
@@ -29,6 +46,9 @@ ReadResult readFile(const QString &path, qint64 limit);
 // may not write fails as opening it for writing would. Where no file can be made in
 // the folder, or the target has other hard links that must see the change, the file
 // is written in place instead; only then can a failed write leave it shortened.
-std::optional<QString> writeFile(const QString &path, QByteArrayView bytes);
+//
+// A stop is honoured only while the new file beside the target is written: the target
+// has not been touched then, and the new file is removed. Writing in place never stops.
+WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress = nullptr);
 
 } // namespace scribix::document

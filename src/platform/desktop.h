@@ -9,6 +9,7 @@ class Forms;
 class Keystrokes;
 class MessageBox;
 class Printer;
+class Progress;
 class ProgramLauncher;
 class Registry;
 class SettingsStore;
@@ -26,6 +27,7 @@ struct Desktop {
     const Clock &clock;
     Printer &printer;
     SettingsStore &settings;
+    Progress &progress;
 };
 
 } // namespace scribix::platform

@@ -1,11 +1,14 @@
 #include "document/file_commands.h"
+#include "document/text_file.h"
 
 #include "platform/file_dialog.h"
 #include "platform/plain_text_area.h"
 #include "platform/text_area.h"
+#include "platform/text_loader.h"
 
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
+#include "scripted_progress.h"
 #include "unprivileged.h"
 
 #include <QDir>
@@ -89,9 +92,25 @@ private:
 };
 
 // Records the cursor shape that is showing whenever the command reads or sets the text.
-class CursorSpyTextArea final : public platform::TextArea
+class CursorSpyTextArea final : public platform::TextArea, public platform::TextLoader
 {
 public:
+    std::unique_ptr<platform::TextLoad> load(QString text) override
+    {
+        struct WholeLoad final : platform::TextLoad {
+            CursorSpyTextArea &area;
+            QString text;
+            WholeLoad(CursorSpyTextArea &area, QString text) : area(area), text(std::move(text)) { }
+            bool step() override
+            {
+                area.setText(text);
+                return true;
+            }
+            double progress() const override { return 1; }
+        };
+        return std::make_unique<WholeLoad>(*this, std::move(text));
+    }
+
     mutable QList<int> cursorShapes;
 
     QString text() const override
@@ -165,6 +184,12 @@ private slots:
     void saveReplacesContentAndKeepsTheFile_data();
     void saveReplacesContentAndKeepsTheFile();
     void busyCursorWhileWorking();
+    void cancelledOpenKeepsEverything_data();
+    void cancelledOpenKeepsEverything();
+    void cancelledSaveNeverDamagesTheFile_data();
+    void cancelledSaveNeverDamagesTheFile();
+    void stopIsHonouredOnlyBeforeTheOldFileIsTouched_data();
+    void stopIsHonouredOnlyBeforeTheOldFileIsTouched();
     void newEmptiesEvenLockedText();
 
 private:
@@ -172,12 +197,12 @@ private:
     void open(const QString &file)
     {
         m_chooser->chooseNext(file);
-        document::fileOpen(*m_text, *m_dialog, m_messages);
+        document::fileOpen(*m_text, *m_dialog, m_messages, m_progress);
     }
     SaveOutcome saveAs(const QString &file)
     {
         m_chooser->chooseNext(file);
-        return document::fileSaveAs(*m_text, *m_dialog, m_messages);
+        return document::fileSaveAs(*m_text, *m_dialog, m_messages, m_progress);
     }
     // Every name in the test folder: a failed or finished save leaves no temporary file.
     QStringList folderEntries() const
@@ -189,6 +214,7 @@ private:
     std::unique_ptr<ScriptedFileChooser> m_chooser;
     std::unique_ptr<platform::FileDialog> m_dialog;
     ScriptedMessageBox m_messages;
+    ScriptedProgress m_progress;
     std::unique_ptr<platform::PlainTextArea> m_text;
 };
 
@@ -199,6 +225,7 @@ void TestFileCommands::init()
     m_chooser = std::make_unique<ScriptedFileChooser>();
     m_dialog = std::make_unique<platform::FileDialog>(*m_chooser, 1000);
     m_messages.clear();
+    m_progress = ScriptedProgress();
     m_text = std::make_unique<platform::PlainTextArea>();
 }
 
@@ -277,9 +304,9 @@ void TestFileCommands::cancelChangesNothing()
     m_dialog->cancelError = false;
     m_chooser->cancelNext();
     if (save)
-        QCOMPARE(document::fileSaveAs(*m_text, *m_dialog, m_messages), SaveOutcome::Cancelled);
+        QCOMPARE(document::fileSaveAs(*m_text, *m_dialog, m_messages, m_progress), SaveOutcome::Cancelled);
     else
-        document::fileOpen(*m_text, *m_dialog, m_messages);
+        document::fileOpen(*m_text, *m_dialog, m_messages, m_progress);
 
     QCOMPARE(m_chooser->shown().size(), 1);
     QVERIFY(m_dialog->cancelError);
@@ -296,7 +323,7 @@ void TestFileCommands::dialogOffersFiltersAndTheLastPath()
     open(path("first.txt"));
     saveAs(path("no extension"));
     m_chooser->cancelNext();
-    document::fileOpen(*m_text, *m_dialog, m_messages);
+    document::fileOpen(*m_text, *m_dialog, m_messages, m_progress);
 
     const QList<ScriptedFileChooser::Shown> &shown = m_chooser->shown();
     QCOMPARE(shown.size(), 3);
@@ -540,11 +567,119 @@ void TestFileCommands::busyCursorWhileWorking()
     CursorSpyTextArea text;
     writeContent(path("file.txt"), "content");
     m_chooser->chooseNext(path("file.txt"));
-    document::fileOpen(text, *m_dialog, m_messages);
+    document::fileOpen(text, *m_dialog, m_messages, m_progress);
     m_chooser->chooseNext(path("saved.txt"));
-    QCOMPARE(document::fileSaveAs(text, *m_dialog, m_messages), SaveOutcome::Saved);
+    QCOMPARE(document::fileSaveAs(text, *m_dialog, m_messages, m_progress), SaveOutcome::Saved);
     QCOMPARE(text.cursorShapes, (QList<int> { Qt::WaitCursor, Qt::WaitCursor }));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestFileCommands::cancelledOpenKeepsEverything_data()
+{
+    QTest::addColumn<double>("cancelAt");
+    QTest::newRow("once the file is read") << 0.0;
+    QTest::newRow("halfway into the text area") << 0.5;
+}
+
+// Cancel under progress leaves the text as a failed Open does: text, selection and
+// undo history as they were, nothing said, and the next Open works.
+void TestFileCommands::cancelledOpenKeepsEverything()
+{
+    QFETCH(double, cancelAt);
+    QByteArray big;
+    for (int line = 0; big.size() < (3 << 20); ++line)
+        big += "line " + QByteArray::number(line) + (line % 3 ? "\r\n" : "\n");
+    writeContent(path("big.txt"), big);
+
+    m_text->setText(QStringLiteral("keep\r\nme"));
+    m_text->setSelStart(6);
+    QTest::keyClick(m_text.get(), Qt::Key_X);
+    m_text->setSelStart(2);
+    m_text->setSelLength(5);
+
+    m_progress.cancelNextAt(cancelAt);
+    open(path("big.txt"));
+    QCOMPARE(m_progress.runs().size(), 1);
+    QVERIFY(m_progress.runs().constFirst().cancelled);
+    QVERIFY(m_progress.runs().constFirst().label.contains(QStringLiteral("big.txt")));
+    QCOMPARE(m_text->text(), QStringLiteral("keep\r\nxme"));
+    QCOMPARE(m_text->selStart(), 2);
+    QCOMPARE(m_text->selLength(), 5);
+    QCOMPARE(m_messages.shown().size(), 0);
+    m_text->document()->undo();
+    QCOMPARE(m_text->text(), QStringLiteral("keep\r\nme"));
+
+    open(path("big.txt"));
+    QVERIFY(!m_progress.runs().constLast().cancelled);
+    QVERIFY(m_progress.runs().constLast().progressInOrder);
+    QVERIFY(m_text->text() == QString::fromLatin1(big));
+}
+
+void TestFileCommands::cancelledSaveNeverDamagesTheFile_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("replaced atomically") << false;
+    QTest::newRow("written in place: no cancel") << true;
+}
+
+// However late Cancel comes, the file holds either its old content or the whole new
+// text, and no temporary file stays behind; written in place, nothing can stop it.
+void TestFileCommands::cancelledSaveNeverDamagesTheFile()
+{
+    QFETCH(bool, inPlace);
+    const QByteArray old = "old content";
+    writeContent(path("file.txt"), old);
+    if (inPlace)
+        QCOMPARE(::link(name(path("file.txt")).constData(), name(path("other name.txt")).constData()), 0);
+    const QStringList entriesBefore = folderEntries();
+    const QString text = QString(24 << 20, QLatin1Char('t'));
+    m_text->setText(text);
+
+    m_progress.cancelNextAt(0);
+    const SaveOutcome outcome = saveAs(path("file.txt"));
+    const QByteArray content = contentOf(path("file.txt"));
+    QCOMPARE(m_progress.runs().constFirst().everCancellable, !inPlace);
+    if (outcome == SaveOutcome::Cancelled) {
+        QVERIFY(!inPlace);
+        QVERIFY(content == old);
+    } else {
+        QCOMPARE(outcome, SaveOutcome::Saved);
+        QVERIFY(content == text.toLatin1() + "\r\n");
+    }
+    QCOMPARE(folderEntries(), entriesBefore);
+    QCOMPARE(m_messages.shown().size(), 0);
+    QCOMPARE(m_text->text().size(), text.size());
+}
+
+void TestFileCommands::stopIsHonouredOnlyBeforeTheOldFileIsTouched_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("replaced atomically: stops") << false;
+    QTest::newRow("written in place: goes on") << true;
+}
+
+void TestFileCommands::stopIsHonouredOnlyBeforeTheOldFileIsTouched()
+{
+    QFETCH(bool, inPlace);
+    writeContent(path("file.txt"), "old");
+    if (inPlace)
+        QCOMPARE(::link(name(path("file.txt")).constData(), name(path("other name.txt")).constData()), 0);
+    const QStringList entriesBefore = folderEntries();
+    const QByteArray bytes(9 << 20, 'n');
+
+    document::FileProgress progress;
+    progress.stopRequested = true;
+    const document::WriteResult result = document::writeFile(path("file.txt"), bytes, &progress);
+    QCOMPARE(folderEntries(), entriesBefore);
+    if (inPlace) {
+        QCOMPARE(result.status, document::WriteResult::Status::Written);
+        QVERIFY(contentOf(path("file.txt")) == bytes);
+        QCOMPARE(progress.done.load(), bytes.size());
+    } else {
+        QCOMPARE(result.status, document::WriteResult::Status::Stopped);
+        QCOMPARE(contentOf(path("file.txt")), QByteArray("old"));
+    }
+    QVERIFY(!progress.stoppable);
 }
 
 void TestFileCommands::newEmptiesEvenLockedText()

@@ -11,6 +11,7 @@
 #include "recording_settings_store.h"
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
+#include "scripted_progress.h"
 
 #include <QTemporaryDir>
 
@@ -28,12 +29,13 @@ struct TestDesktop {
     RecordingKeystrokes keystrokes;
     FixedClock clock;
     RecordingSettingsStore settings;
+    ScriptedProgress progress;
     scribix::platform::Desktop desktop = withKeystrokes(keystrokes);
 
     // The same doubles, typing with other keystrokes (the real ones, for tests that
     // need keys to arrive).
     scribix::platform::Desktop withKeystrokes(scribix::platform::Keystrokes &keys)
     {
-        return {forms, messageBox, fileChooser, automation, registry, launcher, keys, clock, printer, settings};
+        return {forms, messageBox, fileChooser, automation, registry, launcher, keys, clock, printer, settings, progress};
     }
 };
