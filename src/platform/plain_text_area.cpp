@@ -236,6 +236,9 @@ private:
         area.unwatch(m_previous);
         area.watch(m_document);
         area.m_starts.assign(1, {0, 0});
+        // What shows meanwhile is the previous text: nothing of the new one is drawn
+        // until it is complete.
+        area.setUpdatesEnabled(false);
         area.setDocument(m_document);
         m_cursor = QTextCursor(m_document);
     }
@@ -276,6 +279,7 @@ private:
         area.setTextCursor(QTextCursor(m_document));
         area.m_text = m_text;
         area.m_textValid = true;
+        area.setUpdatesEnabled(true);
         detach();
         delete m_previous;
         m_previous = nullptr;
@@ -299,6 +303,7 @@ private:
             area.verticalScrollBar()->setValue(m_saved.scroll);
             area.m_text = m_saved.text;
             area.m_textValid = m_saved.textValid;
+            area.setUpdatesEnabled(true);
             m_previous = nullptr;
             delete m_document;
         }
@@ -580,9 +585,11 @@ int PlainTextArea::toDocument(qsizetype exact) const
 {
     if (exact <= 0)
         return 0;
-    // The end needs no walk through the blocks while the text's length is known.
-    if (m_textValid && !m_incomingText && exact >= m_text.size())
-        return document()->characterCount() - 1;
+    // The end needs no walk through the blocks while the text's length is known, nor
+    // past twice the document's length, which no text reaches (CRLF is the longest break).
+    const int end = document()->characterCount() - 1;
+    if ((m_textValid && !m_incomingText && exact >= m_text.size()) || exact >= 2 * qsizetype(end) + 2)
+        return end;
     if (!hasMarks())
         return toDocumentUnmarked(exact);
     extendStarts(-1, exact);
@@ -728,8 +735,9 @@ void PlainTextArea::replaceRange(QTextCursor cursor, const QString &text)
 bool PlainTextArea::replaceDeletion(QKeyEvent *event)
 {
     // Qt deletes one character with a single undo command that a later join could not
-    // become part of; so only when the deletion puts a CR break right before an LF break
-    // does it happen here, together with the join, as one undo step.
+    // become part of; so only when the deletion puts a CR break right before an LF break,
+    // or empties a piece of a long line, does it happen here, together with the join,
+    // as one undo step.
     const bool backward = (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier))
         || event->matches(QKeySequence::Backspace);
     const bool forward = !backward && event->matches(QKeySequence::Delete);
@@ -764,10 +772,16 @@ bool PlainTextArea::replaceDeletion(QKeyEvent *event)
     }
     if (!range.hasSelection())
         return overPiece;
-    if (!overPiece
-        && (separatorAt(range.selectionStart() - 1) != LineBreak::Cr || separatorAt(range.selectionEnd()) != LineBreak::Lf)) {
+    const int start = range.selectionStart();
+    const int end = range.selectionEnd();
+    const bool joinsBreaks = separatorAt(start - 1) == LineBreak::Cr && separatorAt(end) == LineBreak::Lf;
+    // So does a deletion that leaves a piece of a long line empty.
+    const QTextBlock first = document()->findBlock(start);
+    const QTextBlock last = document()->findBlock(end);
+    const bool emptiesPiece = start == first.position() && end == last.position() + last.length() - 1
+        && (separatorAt(start - 1) == LineBreak::Continuation || separatorAt(end) == LineBreak::Continuation);
+    if (!overPiece && !joinsBreaks && !emptiesPiece)
         return false;
-    }
     replaceRange(range, QString());
     ensureCursorVisible();
     return true;

@@ -15,6 +15,9 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <memory>
+
 using scribix::platform::PlainTextArea;
 using scribix::platform::TextArea;
 
@@ -146,6 +149,11 @@ private slots:
     void alignmentAppliesToWrappedLines_data();
     void alignmentAppliesToWrappedLines();
     void colorsStayWhenLocked();
+    void loadGoesInByParts_data();
+    void loadGoesInByParts();
+    void longLineEditsAcrossPieces_data();
+    void longLineEditsAcrossPieces();
+    void pastedLongLineIsExact();
 };
 
 void TestPlainTextArea::roundTrip_data()
@@ -860,6 +868,236 @@ void TestPlainTextArea::colorsStayWhenLocked()
     QCOMPARE(area.palette().color(QPalette::Text), fore);
     const QImage image = area.viewport()->grab().toImage();
     QCOMPARE(QColor(image.pixel(image.width() - 4, image.height() - 4)), back);
+}
+
+void TestPlainTextArea::loadGoesInByParts_data()
+{
+    QTest::addColumn<int>("stepsBeforeDrop"); // -1: to the end
+    QTest::newRow("dropped before the first part") << 0;
+    QTest::newRow("dropped halfway") << 3;
+    QTest::newRow("to the end") << -1;
+}
+
+// A load ends as setText would; dropped early, it leaves the previous text with its
+// selection, undo history and alignment, and takes no keys meanwhile.
+void TestPlainTextArea::loadGoesInByParts()
+{
+    QFETCH(int, stepsBeforeDrop);
+    PlainTextArea area;
+    area.setText(QStringLiteral("old\ntext"));
+    area.setSelStart(3);
+    QTest::keyClick(&area, Qt::Key_X);
+    area.setSelStart(1);
+    area.setSelLength(4);
+    area.setAlignment(TextArea::Center);
+    const QString incoming = mixedLines(160000);
+
+    {
+        const std::unique_ptr<scribix::platform::TextLoad> load = area.load(incoming);
+        QCOMPARE(area.text(), incoming);
+        double last = load->progress();
+        int steps = 0;
+        bool done = false;
+        while (!done && steps != stepsBeforeDrop) {
+            QTest::keyClick(&area, Qt::Key_Y);
+            done = load->step();
+            ++steps;
+            QVERIFY(load->progress() >= last);
+            last = load->progress();
+        }
+        QCOMPARE(done, stepsBeforeDrop < 0);
+        if (done) {
+            QVERIFY(steps > 3);
+            QCOMPARE(last, 1.0);
+        }
+    }
+    QCOMPARE(int(area.alignment()), int(TextArea::Center));
+    QCOMPARE(area.document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    if (stepsBeforeDrop < 0) {
+        QCOMPARE(area.text(), incoming);
+        QCOMPARE(area.document()->toRawText(), asBlocks(incoming));
+        QCOMPARE(area.selStart(), 0);
+        QCOMPARE(area.selLength(), 0);
+        QVERIFY(!area.document()->isUndoAvailable());
+        QVERIFY(!area.document()->isModified());
+        return;
+    }
+    QCOMPARE(shown(area.text()), shown(QStringLiteral("oldx\ntext")));
+    QCOMPARE(area.selStart(), 1);
+    QCOMPARE(area.selLength(), 4);
+    click(&area, QKeySequence::Undo);
+    QCOMPARE(shown(area.text()), shown(QStringLiteral("old\ntext")));
+    QTest::keyClick(&area, Qt::Key_Return);
+    QCOMPARE(shown(area.text()), shown(QStringLiteral("old\n\ntext")));
+}
+
+namespace {
+
+// One line of words with no break, long enough to be shown in pieces.
+QString longLine(qsizetype size)
+{
+    QString line;
+    QRandomGenerator random(77);
+    while (line.size() < size) {
+        for (int i = 1 + int(random.bounded(9)); i > 0; --i)
+            line += QChar(char16_t(u'a' + random.bounded(26)));
+        line += u' ';
+    }
+    line.truncate(size);
+    return line;
+}
+
+// Where in the exact string each block starts, for a text whose only breaks are
+// pieces of one long line.
+QList<qsizetype> blockStarts(const QTextDocument *document)
+{
+    QList<qsizetype> starts;
+    qsizetype exact = 0;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        starts.append(exact);
+        exact += block.length() - 1;
+    }
+    return starts;
+}
+
+} // namespace
+
+void TestPlainTextArea::longLineEditsAcrossPieces_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {1u, 2u, 3u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// Keys at the places where a long line's pieces meet edit the string as if there were
+// no piece: every step moves and deletes one character, an emptied piece leaves no
+// empty line on display, and undo goes back to the texts seen before.
+void TestPlainTextArea::longLineEditsAcrossPieces()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    QString model = longLine(420000) + QStringLiteral("\r\nend");
+    PlainTextArea area;
+    area.setText(model);
+    QCOMPARE(area.text(), model);
+    QVERIFY2(area.document()->blockCount() > 4, "the long line shows in pieces");
+
+    qsizetype anchor = 0;
+    qsizetype caret = 0;
+    QStringList history{model};
+    QString operation;
+    for (int step = 0; step < 150; ++step) {
+        // Edits across a place where pieces meet join them; once only the long line
+        // and the last one are left, there is no such place to try.
+        const QList<qsizetype> starts = blockStarts(area.document());
+        if (starts.size() < 3)
+            break;
+        const qsizetype boundary = starts[1 + random.bounded(int(starts.size()) - 2)];
+        const qsizetype from = qMin(anchor, caret);
+        const qsizetype length = qAbs(caret - anchor);
+        const auto replaceSelection = [&](const QString &with) {
+            model.replace(from, length, with);
+            anchor = caret = from + with.size();
+        };
+        const int dice = int(random.bounded(100));
+        if (dice < 20) {
+            anchor = caret = qBound<qsizetype>(0, boundary - 2 + random.bounded(5), model.size());
+            operation = QStringLiteral("caret to %1").arg(caret);
+            area.setSelStart(caret);
+        } else if (dice < 30) {
+            anchor = qMax<qsizetype>(0, boundary - 3 + random.bounded(3));
+            caret = qMin<qsizetype>(model.size(), boundary + random.bounded(4));
+            operation = QStringLiteral("select %1 to %2").arg(anchor).arg(caret);
+            area.setSelStart(anchor);
+            area.setSelLength(caret - anchor);
+        } else if (dice < 45) {
+            operation = QStringLiteral("type");
+            QTest::keyClick(&area, Qt::Key_Q);
+            replaceSelection(QStringLiteral("q"));
+        } else if (dice < 60) {
+            operation = QStringLiteral("Backspace");
+            QTest::keyClick(&area, Qt::Key_Backspace);
+            if (length > 0) {
+                replaceSelection(QString());
+            } else if (caret > 0) {
+                model.remove(--caret, 1);
+                anchor = caret;
+            }
+        } else if (dice < 75) {
+            operation = QStringLiteral("Delete");
+            QTest::keyClick(&area, Qt::Key_Delete);
+            if (length > 0)
+                replaceSelection(QString());
+            else
+                model.remove(caret, 1);
+        } else if (dice < 87) {
+            const bool right = random.bounded(2) == 0;
+            const bool select = random.bounded(2) == 0;
+            operation = QStringLiteral("%1%2").arg(select ? "Shift+" : "", right ? "Right" : "Left");
+            QTest::keyClick(&area, right ? Qt::Key_Right : Qt::Key_Left, select ? Qt::ShiftModifier : Qt::NoModifier);
+            if (!select && length > 0)
+                caret = right ? qMax(anchor, caret) : from;
+            else
+                caret = qBound<qsizetype>(0, caret + (right ? 1 : -1), model.size());
+            if (!select)
+                anchor = caret;
+        } else if (dice < 93) {
+            operation = QStringLiteral("paste");
+            clipboard()->setText(QStringLiteral("P\nQ"));
+            QTest::keyClick(&area, Qt::Key_V, Qt::ControlModifier);
+            replaceSelection(QStringLiteral("P\nQ"));
+        } else {
+            operation = QStringLiteral("undo");
+            click(&area, QKeySequence::Undo);
+            QVERIFY2(history.contains(area.text()), qPrintable(QStringLiteral("step %1: undo to a text never seen").arg(step)));
+            model = area.text();
+            area.setSelStart(area.selStart());
+            anchor = caret = area.selStart();
+        }
+        if (!history.contains(model))
+            history.append(model);
+
+        const QString where = QStringLiteral("seed %1, step %2 (%3): ").arg(seed).arg(step).arg(operation);
+        QVERIFY2(area.text() == model, qPrintable(where + QStringLiteral("text differs at %1")
+                                                            .arg(std::mismatch(model.cbegin(), model.cend(), area.text().cbegin()).first - model.cbegin())));
+        QVERIFY2(area.selStart() == qMin(anchor, caret) && area.selLength() == qAbs(caret - anchor),
+                 qPrintable(where + QStringLiteral("selection %1+%2, want %3+%4").arg(area.selStart()).arg(area.selLength())
+                                        .arg(qMin(anchor, caret)).arg(qAbs(caret - anchor))));
+        QCOMPARE(area.selText(), model.mid(qMin(anchor, caret), qAbs(caret - anchor)));
+        // The display shows the string's characters, and an empty line only where
+        // the string has one.
+        QString shownCharacters = area.document()->toRawText();
+        shownCharacters.remove(QChar::ParagraphSeparator);
+        QString characters = model;
+        characters.remove(u'\r').remove(u'\n');
+        QVERIFY2(shownCharacters == characters, qPrintable(where + QStringLiteral("display differs")));
+        int emptyBlocks = 0;
+        for (QTextBlock block = area.document()->firstBlock(); block.isValid(); block = block.next())
+            emptyBlocks += block.length() == 1;
+        const qsizetype emptyLines = model.count(QLatin1String("\n\n")) + model.startsWith(u'\n') + model.endsWith(u'\n');
+        QVERIFY2(emptyBlocks == emptyLines, qPrintable(where + QStringLiteral("%1 empty lines show, %2 in the text").arg(emptyBlocks).arg(emptyLines)));
+    }
+}
+
+// A long line pasted in is shown in pieces too, and copied back exactly.
+void TestPlainTextArea::pastedLongLineIsExact()
+{
+    const QString line = longLine(300000);
+    PlainTextArea area;
+    area.setText(QStringLiteral("a\nb"));
+    area.setSelStart(1);
+    clipboard()->setText(line);
+    QTest::keyClick(&area, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(area.text(), QStringLiteral("a") + line + QStringLiteral("\nb"));
+    QVERIFY(area.document()->blockCount() > 3);
+    QCOMPARE(area.selStart(), 1 + line.size());
+    area.setSelStart(1);
+    area.setSelLength(line.size());
+    QTest::keyClick(&area, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(clipboard()->text() == line);
+    click(&area, QKeySequence::Undo);
+    QCOMPARE(area.text(), QStringLiteral("a\nb"));
+    QCOMPARE(area.document()->blockCount(), 2);
 }
 
 QTEST_MAIN(TestPlainTextArea)
