@@ -85,13 +85,29 @@ QString decodeUtf8(QByteArrayView bytes)
     return text;
 }
 
+// The first surrogate in [p, end), or end. Whole blocks are tested with a loop that the
+// compiler turns into vector instructions: most texts have no surrogate at all, and
+// this scan would otherwise cost half as much as the encoding itself.
+const char16_t *findSurrogate(const char16_t *p, const char16_t *end)
+{
+    constexpr int block = 64;
+    for (; end - p >= block; p += block) {
+        unsigned found = 0;
+        for (int i = 0; i < block; ++i)
+            found |= unsigned((p[i] & 0xF800) == 0xD800);
+        if (found)
+            break;
+    }
+    while (p < end && !QChar::isSurrogate(*p))
+        ++p;
+    return p;
+}
+
 QByteArray encodeUtf8(QStringView text)
 {
     const char16_t *const begin = text.utf16();
     const char16_t *const end = begin + text.size();
-    const char16_t *p = begin;
-    while (p < end && !QChar::isSurrogate(*p))
-        ++p;
+    const char16_t *p = findSurrogate(begin, end);
     if (p == end)
         return text.toUtf8();
 
