@@ -6,6 +6,8 @@
 #include "platform/keystrokes.h"
 #include "platform/text_area.h"
 
+#include <limits>
+
 namespace scribix::editing {
 
 namespace {
@@ -41,8 +43,10 @@ void deleteSelection(const platform::TextArea &text, platform::Keystrokes &keys)
 
 void selectAll(platform::TextArea &text)
 {
+    // The text area clamps the length to its text, so the whole text is selected
+    // without reading it: reading a large text costs a copy of all of it.
     text.setSelStart(0);
-    text.setSelLength(text.text().size());
+    text.setSelLength(std::numeric_limits<qsizetype>::max());
 }
 
 void insertDateTime(platform::Keystrokes &keys, const platform::Clock &clock)
