@@ -1,0 +1,451 @@
+// The measures of scribix_bench, each run in a process of its own so that its peak
+// memory is its own. Each prints its figures as lines "value NAME MILLISECONDS", then
+// "rss BYTES", the peak resident memory of the whole process.
+
+#include "bench_measures.h"
+
+#include "app/frm_main.h"
+#include "app/module1.h"
+#include "document/text_codec.h"
+#include "document/text_file.h"
+#include "format/word_count.h"
+#include "platform/automation.h"
+#include "platform/clock.h"
+#include "platform/cups_printer.h"
+#include "platform/desktop.h"
+#include "platform/file_dialog.h"
+#include "platform/form.h"
+#include "platform/keystrokes.h"
+#include "platform/message_box.h"
+#include "platform/printer.h"
+#include "platform/program_launcher.h"
+#include "platform/progress.h"
+#include "platform/registry.h"
+#include "platform/settings_store.h"
+#include "platform/text_area.h"
+#include "speller/enchant_dictionaries.h"
+#include "speller/spelling_dialog.h"
+#include "speller/spelling_server.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace scribix::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void report(const char *name, double milliseconds)
+{
+    std::printf("value %s %.3f\n", name, milliseconds);
+}
+
+void reportPeakMemory()
+{
+    struct rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("rss %lld\n", static_cast<long long>(usage.ru_maxrss) * 1024);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The file dialog chooses the file being measured; Save As writes beside it.
+class ChosenFile final : public platform::FileChooser
+{
+public:
+    QString open;
+    QString save;
+    std::optional<QString> chooseOpen(const Request &) override { return open; }
+    std::optional<QString> chooseSave(const Request &) override { return save; }
+};
+
+// Message boxes answer at once; a prompt says what went wrong if a command failed.
+class Answering final : public platform::MessageBox
+{
+public:
+    QStringList prompts;
+    Answer show(const QString &prompt, Buttons, Icon, const QString &) override
+    {
+        prompts.append(prompt);
+        return Answer::Ok;
+    }
+};
+
+class NoPrinter final : public platform::Printer
+{
+public:
+    void print(const QString &) override { }
+    QString endDocument() override { return {}; }
+    QString abortDocument() override { return {}; }
+};
+
+class NoSettings final : public platform::SettingsStore
+{
+public:
+    void saveSetting(const QString &, const QString &, const QString &, const QString &) override { }
+};
+
+// The main window on the real progress box and keystrokes, with the dialogs and
+// message boxes answered at once.
+struct Editor {
+    platform::Forms forms;
+    Answering messageBox;
+    ChosenFile fileChooser;
+    platform::AutomationRegistry automation;
+    platform::Registry registry{QStringLiteral("/nonexistent/registry.reg")};
+    platform::QtProgramLauncher launcher;
+    platform::QtKeystrokes keystrokes;
+    platform::SystemClock clock;
+    NoPrinter printer;
+    NoSettings settings;
+    platform::QtProgress progress;
+    platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry, launcher, keystrokes, clock,
+                              printer, settings, progress};
+
+    explicit Editor(const QString &file)
+    {
+        fileChooser.open = file;
+        fileChooser.save = file + QStringLiteral(".saved");
+        app::Module1::Main(desktop);
+        QWidget *window = app::mainWindow->window();
+        window->activateWindow();
+        text().setFocus();
+        QApplication::processEvents();
+    }
+    ~Editor()
+    {
+        QFile::remove(fileChooser.save);
+        delete app::mainWindow;
+        app::mainWindow = nullptr;
+    }
+
+    platform::TextArea &text() const { return app::mainWindow->txtNotepad(); }
+    QWidget *textWidget() const { return text().widget(); }
+    void paint() const { textWidget()->repaint(); }
+
+    void open()
+    {
+        app::mainWindow->cmdOpen_Click();
+        paint();
+        failIfTold();
+    }
+    // One typed character, until it is on the screen.
+    void type() const
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(textWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(textWidget(), &release);
+        paint();
+    }
+    void failIfTold() const
+    {
+        if (!messageBox.prompts.isEmpty()) {
+            std::fprintf(stderr, "the command said: %s\n", qPrintable(messageBox.prompts.join(QLatin1Char('\n'))));
+            std::exit(2);
+        }
+    }
+};
+
+QString readAndDecode(const QString &file)
+{
+    const document::ReadResult read = document::readFile(file, qint64(1) << 31);
+    if (read.status != document::ReadResult::Status::Read) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
+        std::exit(2);
+    }
+    return document::TextCodec::forLocale().decode(read.bytes);
+}
+
+// The longest time the event loop went without running, while work goes on.
+class FreezeWatch
+{
+public:
+    FreezeWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_last = Clock::now();
+        m_timer.start();
+    }
+    double longest()
+    {
+        tick();
+        return m_longest;
+    }
+
+private:
+    void tick()
+    {
+        const Clock::time_point now = Clock::now();
+        m_longest = std::max(m_longest, std::chrono::duration<double, std::milli>(now - m_last).count());
+        m_last = now;
+    }
+    QTimer m_timer;
+    Clock::time_point m_last;
+    double m_longest = 0;
+};
+
+void measureRead(const QString &file)
+{
+    const Clock::time_point start = Clock::now();
+    const QString text = readAndDecode(file);
+    report("read", millisecondsSince(start));
+}
+
+// setPlainText in a plain QPlainTextEdit the size of the editor's text area, wrapping
+// at its width, until painted.
+void measurePlain(const QString &file)
+{
+    const Editor editor(file);
+    const QString text = readAndDecode(file);
+    QPlainTextEdit edit;
+    edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit.resize(editor.textWidget()->size());
+    edit.show();
+    QApplication::processEvents();
+    const Clock::time_point start = Clock::now();
+    edit.setPlainText(text);
+    edit.repaint();
+    report("plain", millisecondsSince(start));
+}
+
+void measureOpen(const QString &file)
+{
+    Editor editor(file);
+    bool boxShown = false;
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout, [&boxShown] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            boxShown = boxShown || (widget->objectName() == QLatin1String("progressBox") && widget->isVisible());
+    });
+    boxWatch.start(20);
+    FreezeWatch freeze;
+    const Clock::time_point start = Clock::now();
+    editor.open();
+    report("open", millisecondsSince(start));
+    report("freeze", freeze.longest());
+    report("progress_shown", boxShown ? 1 : 0);
+}
+
+void measureTyping(const QString &file)
+{
+    Editor editor(file);
+    editor.open();
+    platform::TextArea &text = editor.text();
+    const qsizetype size = text.text().size();
+    const struct {
+        const char *name;
+        qsizetype at;
+    } places[] = {{"type_start", 0}, {"type_middle", size / 2}, {"type_end", size}};
+    for (const auto &place : places) {
+        text.setSelStart(place.at);
+        editor.paint();
+        std::vector<double> times;
+        for (int i = 0; i < 5; ++i) {
+            const Clock::time_point start = Clock::now();
+            editor.type();
+            times.push_back(millisecondsSince(start));
+        }
+        report(place.name, median(times));
+    }
+}
+
+void measureSave(const QString &file)
+{
+    Editor editor(file);
+    editor.open();
+    const Clock::time_point start = Clock::now();
+    app::mainWindow->cmdSave_Click();
+    report("save", millisecondsSince(start));
+    editor.failIfTold();
+}
+
+// The bytes Save As writes for this file, written with QFile.
+void measureQFile(const QString &file)
+{
+    QByteArray bytes = document::TextCodec::forLocale().encode(readAndDecode(file));
+    bytes.append("\r\n", 2);
+    const QString target = file + QStringLiteral(".qfile");
+    for (const bool sync : {false, true}) {
+        const Clock::time_point start = Clock::now();
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            std::exit(2);
+        out.flush();
+        if (sync)
+            ::fsync(out.handle());
+        out.close();
+        report(sync ? "qfile_sync" : "qfile", millisecondsSince(start));
+    }
+    QFile::remove(target);
+}
+
+// The word count and Select All through their menu commands, right after Open (the
+// text area still has the text it was given) and after one keystroke (it must build
+// the text again from its document).
+void measureCounting(const QString &file)
+{
+    Editor editor(file);
+    editor.open();
+    const auto run = [&editor](const char *name, const std::function<void()> &command) {
+        const Clock::time_point start = Clock::now();
+        command();
+        editor.paint();
+        report(name, millisecondsSince(start));
+    };
+    const qsizetype middle = editor.text().text().size() / 2;
+    const auto typeInTheMiddle = [&editor, middle] {
+        editor.text().setSelStart(middle);
+        editor.type();
+    };
+    run("count", [] { app::mainWindow->mnuFormatwc_Click(); });
+    run("selectall", [] { app::mainWindow->mnuEditSelectAll_Click(); });
+    typeInTheMiddle();
+    run("count_edited", [] { app::mainWindow->mnuFormatwc_Click(); });
+    typeInTheMiddle();
+    run("selectall_edited", [] { app::mainWindow->mnuEditSelectAll_Click(); });
+    if (editor.messageBox.prompts.size() != 2) // the two counts
+        std::exit(2);
+}
+
+// One pass over the text's bytes that reads them all: memchr for a byte the text does
+// not hold (no character of it has a byte 0x01). And the word count function alone.
+void measureScan(const QString &file)
+{
+    const QString text = readAndDecode(file);
+    const Clock::time_point start = Clock::now();
+    const void *found = std::memchr(text.utf16(), 1, size_t(text.size()) * sizeof(char16_t));
+    report("memchr", millisecondsSince(start));
+    if (found)
+        std::exit(2);
+    const Clock::time_point count = Clock::now();
+    const qsizetype words = format::wordCount(text);
+    report("wordcount_function", millisecondsSince(count));
+    if (words < 0)
+        std::exit(2);
+}
+
+// Until the first paint of window, then the process ends.
+void reportFirstPaint(QWidget *window, Clock::time_point start)
+{
+    struct FirstPaint final : QObject {
+        QWidget *window;
+        Clock::time_point start;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && static_cast<QWidget *>(watched)->window() == window) {
+                report("first_paint", millisecondsSince(start));
+                reportPeakMemory();
+                std::fflush(stdout);
+                ::_exit(0);
+            }
+            return false;
+        }
+    } filter;
+    filter.window = window;
+    filter.start = start;
+    qApp->installEventFilter(&filter);
+    QApplication::exec();
+}
+
+// The program's own start-up, as its main() does it.
+void measureStartUp(int argc, char **argv)
+{
+    const Clock::time_point start = Clock::now();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Scribix"));
+    QApplication::setOrganizationName(QStringLiteral("Scribix"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::Forms forms;
+    platform::QtMessageBox messageBox;
+    platform::QtFileChooser fileChooser;
+    platform::AutomationRegistry automation;
+    platform::CupsPrinter printer;
+    platform::Registry registry(QStringLiteral("/nonexistent/registry.reg"));
+    platform::QtProgramLauncher launcher;
+    platform::QtKeystrokes keystrokes;
+    const platform::SystemClock clock;
+    NoSettings settings;
+    platform::QtProgress progress;
+    const platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry,
+                                    launcher, keystrokes, clock, printer, settings, progress};
+    speller::EnchantDictionaries dictionaries;
+    speller::QtSpellingDialog spellingDialog;
+    speller::SpellingServer spellingServer(dictionaries, spellingDialog, messageBox);
+    spellingServer.registerIn(automation);
+    app::Module1::Main(desktop);
+    reportFirstPaint(app::mainWindow->window(), start);
+}
+
+// A bare QMainWindow of the same size in the same process set-up; with withText, one
+// menu in its menu bar: the least a window that draws any text costs, since the first
+// text loads the fonts.
+void measureBareWindow(int argc, char **argv, bool withText)
+{
+    const Clock::time_point start = Clock::now();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Scribix"));
+    QApplication::setOrganizationName(QStringLiteral("Scribix"));
+    QMainWindow window;
+    window.setFixedSize(633, 580);
+    if (withText)
+        window.menuBar()->addMenu(QStringLiteral("&File"));
+    window.show();
+    reportFirstPaint(&window, start);
+}
+
+} // namespace
+
+int runMeasure(const QString &measure, const QString &file, int argc, char **argv)
+{
+    if (measure == QLatin1String("startup"))
+        measureStartUp(argc, argv);
+    if (measure == QLatin1String("bare") || measure == QLatin1String("bare_menu"))
+        measureBareWindow(argc, argv, measure == QLatin1String("bare_menu"));
+
+    QApplication application(argc, argv);
+    static const std::map<QString, void (*)(const QString &)> measures = {
+        {QStringLiteral("read"), measureRead},       {QStringLiteral("plain"), measurePlain},
+        {QStringLiteral("open"), measureOpen},       {QStringLiteral("type"), measureTyping},
+        {QStringLiteral("save"), measureSave},       {QStringLiteral("qfile"), measureQFile},
+        {QStringLiteral("count"), measureCounting}, {QStringLiteral("scan"), measureScan},
+    };
+    const auto found = measures.find(measure);
+    if (found == measures.end()) {
+        std::fprintf(stderr, "no measure %s\n", qPrintable(measure));
+        return 2;
+    }
+    found->second(file);
+    reportPeakMemory();
+    return 0;
+}
+
+} // namespace scribix::bench

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace scribix::bench {
+
+// Runs one measure on file in this process and prints its figures; for a child
+// process of the benchmark.
+int runMeasure(const QString &measure, const QString &file, int argc, char **argv);
+
+} // namespace scribix::bench
