@@ -343,7 +343,7 @@ void frmMain::mnuFileSaveAs_Click()
 void frmMain::cmdOpen_Click()
 {
     Q_ASSERT(m_txtNotepad);
-    document::fileOpen(*m_txtNotepad, cdbOpenSave, m_desktop.messageBox, m_desktop.progress);
+    runFileCommand([this] { document::fileOpen(*m_txtNotepad, cdbOpenSave, m_desktop.messageBox, m_desktop.progress); });
 }
 
 void frmMain::cmdSave_Click()
@@ -354,8 +354,21 @@ void frmMain::cmdSave_Click()
 // False only when the write failed: the user was told, and the text must not be lost.
 bool frmMain::saveAs()
 {
-    return document::fileSaveAs(txtNotepad(), cdbOpenSave, m_desktop.messageBox, m_desktop.progress)
-        != document::SaveOutcome::Failed;
+    bool failed = false;
+    runFileCommand([this, &failed] {
+        failed = document::fileSaveAs(txtNotepad(), cdbOpenSave, m_desktop.messageBox, m_desktop.progress)
+            == document::SaveOutcome::Failed;
+    });
+    return !failed;
+}
+
+void frmMain::runFileCommand(const std::function<void()> &command)
+{
+    m_fileCommandRunning = true;
+    command();
+    m_fileCommandRunning = false;
+    if (std::exchange(m_unloadWaiting, false))
+        unload();
 }
 
 void frmMain::mnuFileExit_Click()
@@ -403,7 +416,11 @@ void frmMain::Toolbar1_ButtonClick(const platform::ToolButton &Button)
 // However the window goes: Exit, its close control, or the program being ended.
 void frmMain::Form_Unload(bool &cancel)
 {
-    Q_UNUSED(cancel)
+    if (m_fileCommandRunning) {
+        cancel = true;
+        m_unloadWaiting = true;
+        return;
+    }
     // Every other window, the most recently loaded first. Each unload shortens the list
     // from the end; a window may take others with it.
     const QList<platform::Form *> &loaded = m_desktop.forms.loaded();

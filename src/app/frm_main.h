@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -89,6 +90,7 @@ protected:
 private:
     void buildMenu(QMainWindow *window);
     bool saveAs();
+    void runFileCommand(const std::function<void()> &command);
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
 
@@ -104,6 +106,10 @@ private:
     QPushButton *m_cmdSave = nullptr;
     QHash<QString, QAction *> m_menu;
     bool m_centredWithFrame = false;
+    // Open and Save As keep the window painting while they work; a request to close it
+    // meanwhile waits for them to end.
+    bool m_fileCommandRunning = false;
+    bool m_unloadWaiting = false;
     std::unique_ptr<about::frmAbout> m_frmAbout;
 };
 

@@ -70,6 +70,8 @@ private slots:
     void exitAsksToSave_data();
     void exitAsksToSave();
     void closeControlAsksNothing();
+    void closeWaitsForAFileCommand_data();
+    void closeWaitsForAFileCommand();
     void shutdownUnloadsOthersNewestFirstThenSavesPlacement();
     void minimisedShutdownSavesNothing();
     void sessionQuitRunsTheShutdown();
@@ -235,6 +237,42 @@ void TestFrmMainFiles::closeControlAsksNothing()
     QVERIFY(!m_main->isLoaded());
     QCOMPARE(m_desktop->messageBox.shown().size(), 0);
     QCOMPARE(m_desktop->fileChooser.shown().size(), 0);
+}
+
+void TestFrmMainFiles::closeWaitsForAFileCommand_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("Open") << false;
+    QTest::newRow("Save As") << true;
+}
+
+// The window paints while Open or Save As works, and its close control still answers
+// then: the window goes only once the command has ended.
+void TestFrmMainFiles::closeWaitsForAFileCommand()
+{
+    QFETCH(bool, save);
+    const QString file = m_dir->filePath(QStringLiteral("file.txt"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write("on disk") == 7);
+    out.close();
+    m_main->txtNotepad().setText(QStringLiteral("in the window"));
+    m_desktop->fileChooser.chooseNext(file);
+    bool closed = true;
+    bool loadedMeanwhile = false;
+    m_desktop->progress.duringNextRun([&] {
+        closed = m_main->window()->close();
+        loadedMeanwhile = m_main->isLoaded();
+    });
+    if (save)
+        m_main->cmdSave_Click();
+    else
+        m_main->cmdOpen_Click();
+    QCOMPARE(m_desktop->progress.runs().size(), 1);
+    QVERIFY(!closed);
+    QVERIFY(loadedMeanwhile);
+    QVERIFY(!m_main->isLoaded());
+    QCOMPARE(contentOf(file), save ? QByteArray("in the window\r\n") : QByteArray("on disk"));
+    QCOMPARE(m_desktop->settings.writes().size(), 4);
 }
 
 void TestFrmMainFiles::expectPlacementSaved(const QRect &frame)

@@ -3,12 +3,14 @@
 bool ScriptedProgress::run(const QString &label, scribix::platform::ProgressTask &task)
 {
     const std::optional<double> cancelAt = std::exchange(m_cancelAt, std::nullopt);
+    const std::function<void()> during = std::exchange(m_during, nullptr);
     Run run{label};
     double last = 0;
     bool done = false;
     while (!done) {
         done = task.step();
-        ++run.steps;
+        if (++run.steps == 1 && during)
+            during();
         const double progress = task.progress();
         run.progressInOrder = run.progressInOrder && progress >= last && progress <= 1;
         last = progress;

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 // Runs progress tasks to their end without showing anything, cancelling where the
@@ -23,11 +24,15 @@ public:
     // The next run is cancelled at the first step after which the task has come at
     // least that far and is cancellable.
     void cancelNextAt(double progress) { m_cancelAt = progress; }
+    // Runs action once, after the first step of the next run: what the user or the
+    // system might do while the work goes on.
+    void duringNextRun(std::function<void()> action) { m_during = std::move(action); }
     const QList<Run> &runs() const { return m_runs; }
 
     bool run(const QString &label, scribix::platform::ProgressTask &task) override;
 
 private:
     std::optional<double> m_cancelAt;
+    std::function<void()> m_during;
     QList<Run> m_runs;
 };
