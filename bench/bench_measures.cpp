@@ -3,6 +3,7 @@
 // "rss BYTES", the peak resident memory of the whole process.
 
 #include "bench_measures.h"
+#include "line_store_prototype.h"
 
 #include "app/frm_main.h"
 #include "app/module1.h"
@@ -352,6 +353,36 @@ void measureScan(const QString &file)
         std::exit(2);
 }
 
+// The sketch of a view over a line store, on the same file, in a widget the size of
+// the editor's text area, from reading the file to the first screen drawn.
+void measureLineStore(const QString &file)
+{
+    QSize size;
+    {
+        const Editor editor(file);
+        size = editor.textWidget()->size();
+    }
+    LineStoreView view;
+    view.resize(size);
+    view.show();
+    QApplication::processEvents();
+    const Clock::time_point start = Clock::now();
+    view.setText(readAndDecode(file));
+    view.repaint();
+    report("linestore_open", millisecondsSince(start));
+
+    view.scrollToLine(view.lineCount() / 2);
+    view.repaint();
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const Clock::time_point typed = Clock::now();
+        view.type(QLatin1Char('x'));
+        view.repaint();
+        times.push_back(millisecondsSince(typed));
+    }
+    report("linestore_type", median(times));
+}
+
 // Until the first paint of window, then the process ends.
 void reportFirstPaint(QWidget *window, Clock::time_point start)
 {
@@ -437,6 +468,7 @@ int runMeasure(const QString &measure, const QString &file, int argc, char **arg
         {QStringLiteral("open"), measureOpen},       {QStringLiteral("type"), measureTyping},
         {QStringLiteral("save"), measureSave},       {QStringLiteral("qfile"), measureQFile},
         {QStringLiteral("count"), measureCounting}, {QStringLiteral("scan"), measureScan},
+        {QStringLiteral("linestore"), measureLineStore},
     };
     const auto found = measures.find(measure);
     if (found == measures.end()) {

@@ -167,6 +167,9 @@ const Row fileRows[] = {
     {"Word count function alone", "wordcount_function", "scan", "memchr pass", "memchr", "scan"},
     {"Select All", "selectall", "count", "memchr pass", "memchr", "scan"},
     {"Select All after a keystroke", "selectall_edited", "count", "memchr pass", "memchr", "scan"},
+    {"Line store sketch: Open", "linestore_open", "linestore", "read + decode", "read", "read"},
+    {"Line store sketch: Open", "linestore_open", "linestore", "QPlainTextEdit::setPlainText", "plain", "plain"},
+    {"Line store sketch: keystroke", "linestore_type", "linestore", "one frame", nullptr, nullptr, 16},
 };
 
 // Start-up has no file: its children's figures go under their own names.
@@ -246,7 +249,7 @@ int main(int argc, char *argv[])
         files = {{Kind::CrLf, 1, 5, {}},   {Kind::Lf, 1, 5, {}},  {Kind::CrLf, 10, 5, {}},      {Kind::Lf, 10, 5, {}},
                  {Kind::CrLf, 100, 3, {}}, {Kind::Lf, 100, 3, {}}, {Kind::SingleLine, 10, 5, {}}};
     }
-    static const char *const measures[] = {"read", "plain", "open", "type", "save", "qfile", "count", "scan"};
+    static const char *const measures[] = {"read", "plain", "open", "type", "save", "qfile", "count", "scan", "linestore"};
 
     Samples samples;
     for (TestFile &file : files) {
