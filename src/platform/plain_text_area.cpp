@@ -217,7 +217,11 @@ private:
         m_previous = area.document();
         const QTextCursor cursor = area.textCursor();
         m_saved = {area.m_defaultBreak, area.m_enterBreak, cursor.anchor(), cursor.position(),
-                   area.verticalScrollBar()->value(), area.m_text, area.m_textValid};
+                   area.verticalScrollBar()->value()};
+        // The previous exact text can be built again from its document: memory is
+        // short while two documents are held.
+        area.m_text = QString();
+        area.m_textValid = false;
 
         area.m_enterBreak = m_census.first != LineBreak::None ? m_census.first : LineBreak::CrLf;
         // The most common kind goes unmarked, so a file with one kind of break costs no
@@ -301,8 +305,6 @@ private:
             cursor.setPosition(m_saved.position, QTextCursor::KeepAnchor);
             area.setTextCursor(cursor);
             area.verticalScrollBar()->setValue(m_saved.scroll);
-            area.m_text = m_saved.text;
-            area.m_textValid = m_saved.textValid;
             area.setUpdatesEnabled(true);
             m_previous = nullptr;
             delete m_document;
@@ -324,8 +326,6 @@ private:
         int anchor;
         int position;
         int scroll;
-        QString text;
-        bool textValid;
     };
 
     PlainTextArea *m_area;
