@@ -11,6 +11,11 @@ packages=(
   qt6-qpa-plugins libqt6svg6
   # test: a real X server and a way to drive it, screenshots
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
+  # package: the Debian package's dependencies and its checks, the desktop entry and
+  # AppStream validators
+  dpkg-dev binutils desktop-file-utils appstream
+  # test: reading the window through the accessibility bus, as a screen reader does
+  python3-pyatspi at-spi2-core dbus
 )
 
 missing=()

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Installs the Debian package into a temporary root with dpkg, starts the installed
+# binary far enough to see its window, closes it, and removes and purges the package,
+# checking that configuration files survive an upgrade and removal but not a purge.
+# usage: package_installs.sh PACKAGE
+set -euo pipefail
+deb=$(realpath "$1")
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ -z "${PACKAGE_IN_XVFB:-}" ]; then
+  PACKAGE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$(realpath "$0")" "$@"
+fi
+
+fail=0
+problem() { echo "FAIL: $*"; fail=1; }
+tmp=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+pid=""
+root=$tmp/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+dpkg_root() { dpkg --root="$root" --log=/dev/null "$@" >"$tmp/dpkg.out" 2>&1 || { cat "$tmp/dpkg.out"; return 1; }; }
+# Files outside dpkg's own database.
+installed() { (cd "$root" && find . -path ./var/lib/dpkg -prune -o "$@" -print | sort); }
+
+# Its dependencies resolve on this system; the temporary root has no libraries, so
+# dpkg installs there without checking them.
+apt-get install --simulate --no-install-recommends "$deb" >"$tmp/apt.out" 2>&1 || {
+  cat "$tmp/apt.out"; problem "apt cannot satisfy the package's dependencies"; }
+dpkg_root --force-depends -i "$deb" || problem "dpkg could not install the package"
+
+# The desktop entry starts a program that is there and shows an icon that is there.
+entry=$root/usr/share/applications/scribix.desktop
+program=$(sed -n 's/^Exec=//p' "$entry")
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -x "$root/usr/bin/$program" ] || problem "Exec=$program is not installed in /usr/bin"
+[ -f "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" ] && [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+  problem "Icon=$icon is not in the hicolor theme"
+
+# The installed binary, as a desktop starts it from the entry.
+export XDG_CONFIG_HOME=$tmp/config HOME=$tmp QT_QPA_PLATFORM=xcb
+"$root/usr/bin/$program" >"$tmp/out" 2>&1 &
+pid=$!
+win=""
+for _ in $(seq 100); do
+  win=$(xdotool search --name '^Scribix$' 2>/dev/null | head -n1 || true)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+if [ -z "$win" ]; then
+  problem "the installed binary showed no window named Scribix"; cat "$tmp/out"
+else
+  /usr/bin/python3 "$here/app/close_window.py" "$win"
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    problem "the installed binary kept running after its window was closed"
+  elif ! wait "$pid"; then
+    problem "the installed binary exited with a failure"; cat "$tmp/out"
+  fi
+fi
+
+# An administrator's change to a configuration file survives reinstalling the package
+# and removing it; purging takes it away with everything else.
+conffiles=$(dpkg-deb -I "$deb" conffiles 2>/dev/null || true)
+for f in $conffiles; do
+  echo "; changed by the administrator" >>"$root$f"
+done
+dpkg_root --force-depends -i "$deb" || problem "dpkg could not reinstall the package"
+for f in $conffiles; do
+  tail -n1 "$root$f" | grep -q '^; changed by the administrator$' || problem "reinstalling overwrote $f"
+done
+dpkg_root -r scribix || problem "dpkg could not remove the package"
+left=$(installed -type f)
+want=$(for f in $conffiles; do echo ".$f"; done | sort)
+[ "$left" = "$want" ] || problem "after removal, left: '$left', want the configuration files '$want'"
+dpkg_root -P scribix || problem "dpkg could not purge the package"
+left=$(installed -mindepth 1 -not -path ./var -not -path ./var/lib)
+[ -z "$left" ] || problem "after purging, left: $left"
+
+[ "$fail" -eq 0 ] && echo "installs: dpkg installed it, its window opened and closed, removal and purge left what they should"
+exit "$fail"
