@@ -81,11 +81,13 @@ QWidget *frmMain::createWindow()
 
     m_sbStatusBar = new platform::StatusBar(QStringLiteral("Status"), client);
     m_sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    m_sbStatusBar->setAccessibleName(QStringLiteral("Status Bar"));
     m_sbStatusBar->setGeometry(statusBarRect);
     m_sbStatusBar->installEventFilter(this);
 
     m_txtNotepad = new platform::PlainTextArea(client);
     m_txtNotepad->setObjectName(QStringLiteral("txtNotepad"));
+    m_txtNotepad->setAccessibleName(QStringLiteral("Document"));
     m_txtNotepad->setReservedShortcuts({QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::Key_F1),
                                         QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F12)});
     m_txtNotepad->setForeColor(Qt::black);
@@ -111,6 +113,7 @@ QWidget *frmMain::createWindow()
                                         {QStringLiteral("Paste"), QStringLiteral("Paste"), ImageList1.at(4)}},
                                        client);
     m_Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    m_Toolbar1->setAccessibleName(QStringLiteral("Toolbar"));
     m_Toolbar1->setGeometry(toolbar1Rect);
 
     // The second toolbar lies below the first one's lower edge and is clipped away.
@@ -120,6 +123,7 @@ QWidget *frmMain::createWindow()
          {QStringLiteral("Right"), QStringLiteral("Right Justified Text"), ImageList2.at(2)}},
         m_Toolbar1);
     m_Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    m_Toolbar2->setAccessibleName(QStringLiteral("Alignment"));
     m_Toolbar2->setGeometry(toolbar2Rect);
 
     // The status bar is drawn over the text area's lowest strip.

@@ -1,0 +1,142 @@
+"""Reads the running main window from outside through AT-SPI, as a screen reader does,
+and works it from the keyboard alone. Exits non-zero with every fault it found."""
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+# Roles a screen reader speaks by name: each of them must carry one. Containers that
+# are announced by their role alone (the menu bar, fillers, separators, scroll bars)
+# may go without.
+NAMED_ROLES = {
+    pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM,
+    pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_PUSH_BUTTON,
+    pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_LABEL,
+    pyatspi.ROLE_TOOL_BAR, pyatspi.ROLE_STATUS_BAR,
+}
+
+faults = []
+
+
+def check(condition, message):
+    if not condition:
+        faults.append(message)
+    return condition
+
+
+def wait_for(what, probe, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            print(f"FAIL: timed out waiting for {what}")
+            sys.exit(1)
+        time.sleep(0.1)
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find(node, role, name=None):
+    for child in descendants(node):
+        if child.getRole() == role and (name is None or child.name == name):
+            return child
+    return None
+
+
+def has(node, state):
+    node.clear_cache()
+    return node.getState().contains(state)
+
+
+def text_of(node):
+    node.clear_cache()
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def scribix_app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return next((app for app in desktop if app is not None and app.name == "Scribix"), None)
+
+
+app = wait_for("the application on the accessibility bus", scribix_app)
+frame = wait_for("the main window", lambda: find(app, pyatspi.ROLE_FRAME, "Scribix"))
+
+# Every control has a name or text to speak.
+for node in descendants(frame):
+    if node.getRole() in NAMED_ROLES and not node.name.strip():
+        path, up = [], node
+        while up is not None and up != frame:
+            path.append(f"{up.getRoleName()} {up.name!r}")
+            up = up.parent
+        faults.append("no accessible name: " + " < ".join(path))
+
+# The menus, their shortcuts and their check marks as a screen reader hears them.
+menubar = find(frame, pyatspi.ROLE_MENU_BAR)
+if check(menubar is not None, "no menu bar"):
+    top = [item.name for item in menubar]
+    check(top == ["File", "Edit", "View", "Format", "Help"], f"menu bar reads {top}")
+    file_menu = find(menubar, pyatspi.ROLE_POPUP_MENU, "File")
+    if check(file_menu is not None, "no File menu"):
+        items = [(item.name, item.queryAction().getKeyBinding(0))
+                 for item in file_menu if item.getRole() != pyatspi.ROLE_SEPARATOR]
+        want = [("New", "Ctrl+N"), ("Open...", "Ctrl+O"), ("Save as...", "Ctrl+A"),
+                ("Print", "Ctrl+P"), ("Exit", "Alt+x")]
+        check(items == want, f"File menu reads {items}")
+    checked = sorted(item.name for item in descendants(menubar)
+                     if item.getRole() == pyatspi.ROLE_MENU_ITEM and has(item, pyatspi.STATE_CHECKED))
+    want = sorted(["Status Bar", "Toolbar", "Left Justified text", "Use White and Black"])
+    check(checked == want, f"checked items read {checked}")
+
+toolbar = find(frame, pyatspi.ROLE_TOOL_BAR, "Toolbar")
+if check(toolbar is not None, "no tool bar named Toolbar"):
+    buttons = [b.name for b in toolbar if b.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    check(buttons == ["New File", "Open File", "Save File", "Print File", "Copy", "Paste"],
+          f"toolbar buttons read {buttons}")
+statusbar = find(frame, pyatspi.ROLE_STATUS_BAR)
+if check(statusbar is not None, "no status bar"):
+    panels = [p.name for p in statusbar if p.getRole() == pyatspi.ROLE_LABEL]
+    check(len(panels) == 3 and panels[0] == "Status" and all(panels), f"status bar reads {panels}")
+
+# The text area: focused at start, and what is typed is what a screen reader reads.
+document = find(frame, pyatspi.ROLE_TEXT, "Document")
+if not check(document is not None, "no text area named Document"):
+    print("\n".join("FAIL: " + f for f in faults))
+    sys.exit(1)
+window = subprocess.run(["xdotool", "search", "--name", "^Scribix$"], check=True,
+                        capture_output=True, text=True).stdout.split()[0]
+xdotool("windowfocus", "--sync", window)
+wait_for("the text area to have the focus", lambda: has(document, pyatspi.STATE_FOCUSED))
+typed = "Read this aloud, please"
+xdotool("type", "--delay", "12", typed)
+wait_for("the typed text", lambda: text_of(document) == typed, timeout=10)
+check(document.queryText().caretOffset == len(typed), "caret is not after the typed text")
+
+# From the keyboard alone: Alt+F opens the File menu, Escape closes it and gives the
+# keys back to the text area.
+file_menu = find(frame, pyatspi.ROLE_POPUP_MENU, "File")
+xdotool("key", "alt+f")
+wait_for("Alt+F to open the File menu", lambda: has(file_menu, pyatspi.STATE_SHOWING), timeout=10)
+xdotool("key", "Escape")
+wait_for("Escape to close the File menu", lambda: not has(file_menu, pyatspi.STATE_SHOWING), timeout=10)
+xdotool("key", "Escape")
+xdotool("type", "--delay", "12", "!")
+wait_for("typing to reach the text area again", lambda: text_of(document) == typed + "!", timeout=10)
+
+if faults:
+    print("\n".join("FAIL: " + f for f in faults))
+    sys.exit(1)
+print(f"atspi: names on every control, menus and marks read, typed text read back: {typed!r}")
