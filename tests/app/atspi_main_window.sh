@@ -4,6 +4,7 @@
 set -euo pipefail
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/real_window.sh"
 
 if [ -z "${ATSPI_IN_SESSION:-}" ]; then
   # The session bus keeps its runtime files in XDG_RUNTIME_DIR, which must exist
@@ -28,16 +29,6 @@ if ! /usr/bin/python3 "$here/atspi_main_window.py"; then
   cat "$tmp/out"; exit 1
 fi
 
-win=$(xdotool search --name '^Scribix$' | head -n1)
-/usr/bin/python3 "$here/close_window.py" "$win"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "FAIL: scribix still running after its window was closed"; exit 1
-fi
-wait "$pid" || { echo "FAIL: scribix exited with $?"; cat "$tmp/out"; exit 1; }
-if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$tmp/out"; then
-  echo "FAIL: sanitizer report"; cat "$tmp/out"; exit 1
-fi
+win=$(wait_for_window)
+close_and_wait "$win" "$pid" || { cat "$tmp/out"; exit 1; }
+no_sanitizer_report "$tmp/out" || { cat "$tmp/out"; exit 1; }

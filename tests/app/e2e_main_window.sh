@@ -3,7 +3,7 @@
 # and closes it through the window manager protocol, as a desktop would.
 set -euo pipefail
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/real_window.sh"
 
 if [ -z "${E2E_IN_XVFB:-}" ]; then
   E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
@@ -15,13 +15,7 @@ export XDG_CONFIG_HOME=$tmp/config HOME=$tmp QT_QPA_PLATFORM=xcb
 "$binary" >"$tmp/out" 2>&1 &
 pid=$!
 
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name '^Scribix$' 2>/dev/null | head -n1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "FAIL: no window named Scribix"; cat "$tmp/out"; exit 1; }
+win=$(wait_for_window) || { cat "$tmp/out"; exit 1; }
 
 xdotool windowfocus --sync "$win"
 xdotool type --delay 12 "Hello from the keyboard"
@@ -35,16 +29,6 @@ if [ "$HEIGHT" -le 560 ] || [ "$HEIGHT" -ge 620 ]; then
   echo "FAIL: height $HEIGHT, want 560 plus a menu bar"; exit 1
 fi
 
-/usr/bin/python3 "$here/close_window.py" "$win"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "FAIL: scribix still running after its window was closed"; exit 1
-fi
-wait "$pid" || { echo "FAIL: scribix exited with $?"; cat "$tmp/out"; exit 1; }
-if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$tmp/out"; then
-  echo "FAIL: sanitizer report"; cat "$tmp/out"; exit 1
-fi
+close_and_wait "$win" "$pid" || { cat "$tmp/out"; exit 1; }
+no_sanitizer_report "$tmp/out" || { cat "$tmp/out"; exit 1; }
 echo "e2e: window ${WIDTH}x${HEIGHT}, typed, closed cleanly"

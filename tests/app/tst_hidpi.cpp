@@ -45,7 +45,7 @@ void TestHiDpi::imagesAreDrawnAtTheScreensResolution_data()
 {
     QTest::addColumn<QIcon>("icon");
     QTest::addColumn<QSize>("size");
-    for (scribix::platform::ToolBar *bar : {m_main->Toolbar1(), m_main->Toolbar2()}) {
+    for (scribix::platform::ToolBar *bar : { m_main->Toolbar1(), m_main->Toolbar2() }) {
         for (const scribix::platform::ToolButton &button : bar->buttons()) {
             if (button.separator)
                 continue;

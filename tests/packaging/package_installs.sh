@@ -5,8 +5,12 @@
 # usage: package_installs.sh PACKAGE
 set -euo pipefail
 deb=$(realpath "$1")
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../app/real_window.sh"
 
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: installing with dpkg, even into a temporary root, needs root"
+  exit 77
+fi
 if [ -z "${PACKAGE_IN_XVFB:-}" ]; then
   PACKAGE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$(realpath "$0")" "$@"
 fi
@@ -41,25 +45,10 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 export XDG_CONFIG_HOME=$tmp/config HOME=$tmp QT_QPA_PLATFORM=xcb
 "$root/usr/bin/$program" >"$tmp/out" 2>&1 &
 pid=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name '^Scribix$' 2>/dev/null | head -n1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-if [ -z "$win" ]; then
-  problem "the installed binary showed no window named Scribix"; cat "$tmp/out"
-else
-  /usr/bin/python3 "$here/app/close_window.py" "$win"
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    problem "the installed binary kept running after its window was closed"
-  elif ! wait "$pid"; then
-    problem "the installed binary exited with a failure"; cat "$tmp/out"
-  fi
+if ! win=$(wait_for_window); then
+  problem "the installed binary showed no window"; cat "$tmp/out"
+elif ! close_and_wait "$win" "$pid"; then
+  problem "the installed binary did not close cleanly"; cat "$tmp/out"
 fi
 
 # An administrator's change to a configuration file survives reinstalling the package
