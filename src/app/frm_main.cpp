@@ -1,5 +1,6 @@
 #include "frm_main.h"
 
+#include "editing/spell_check_command.h"
 #include "platform/menu_tree.h"
 #include "platform/message_box.h"
 #include "platform/plain_text_area.h"
@@ -187,6 +188,16 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return platform::Form::eventFilter(watched, event);
 }
 
+void frmMain::mnuEditSpellCheck_Click()
+{
+    editing::checkSpelling(txtNotepad(), m_desktop.automation, [this] {
+        // Back in front of the word processor's window.
+        show();
+        window()->raise();
+        window()->activateWindow();
+    });
+}
+
 void frmMain::buildMenu(QMainWindow *window)
 {
     using Row = platform::MenuItemSpec;
@@ -210,7 +221,7 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuEditDelete", "mnuEdit", "&Delete", none},
         {"mnuEditsep", "mnuEdit", sep, none},
         {"mnuEditSelectAll", "mnuEdit", "Select &All", none},
-        {"mnuEditSpellCheck", "mnuEdit", "&Spell Check", none},
+        {"mnuEditSpellCheck", "mnuEdit", "&Spell Check", none, false, false, [this] { mnuEditSpellCheck_Click(); }},
         {"mnuEditsep1", "mnuEdit", sep, none},
         {"mnuEditdat", "mnuEdit", "&Insert Date and Time", none},
         {"mnuView", {}, "&View", none},

@@ -17,7 +17,11 @@ pid=$!
 
 win=$(wait_for_window) || { cat "$tmp/out"; exit 1; }
 
-xdotool windowfocus --sync "$win"
+# A window just mapped may not take the focus yet.
+for _ in $(seq 20); do
+  xdotool windowfocus --sync "$win" 2>/dev/null && break
+  sleep 0.1
+done
 xdotool type --delay 12 "Hello from the keyboard"
 kill -0 "$pid" || { echo "FAIL: scribix died while typing"; cat "$tmp/out"; exit 1; }
 

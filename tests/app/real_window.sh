@@ -5,7 +5,7 @@ real_window_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wait_for_window() {
   local win
   for _ in $(seq 100); do
-    win=$(xdotool search --name '^Scribix$' 2>/dev/null | head -n1 || true)
+    win=$(xdotool search --onlyvisible --name '^Scribix$' 2>/dev/null | head -n1 || true)
     if [ -n "$win" ]; then
       echo "$win"
       return 0
