@@ -14,6 +14,10 @@ packages=(
   libenchant-2-dev libenchant-2-2 hunspell-en-us
   # test: a real X server and a way to drive it, screenshots
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
+  # fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang-14 libclang-rt-14-dev
+  # test: read the clipboard from outside the program
+  xclip
   # package: the Debian package's dependencies and its checks, the desktop entry and
   # AppStream validators
   dpkg-dev binutils desktop-file-utils appstream

@@ -1,5 +1,9 @@
 #include "frm_main.h"
 
+#include "about/frm_about.h"
+#include "editing/edit_commands.h"
+#include "format/view_commands.h"
+#include "format/word_count.h"
 #include "editing/spell_check_command.h"
 #include "platform/menu_tree.h"
 #include "platform/message_box.h"
@@ -116,6 +120,7 @@ QWidget *frmMain::createWindow()
     m_Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     m_Toolbar1->setAccessibleName(QStringLiteral("Toolbar"));
     m_Toolbar1->setGeometry(toolbar1Rect);
+    connect(m_Toolbar1, &platform::ToolBar::buttonClick, this, &frmMain::Toolbar1_ButtonClick);
 
     // The second toolbar lies below the first one's lower edge and is clipped away.
     m_Toolbar2 = new platform::ToolBar(
@@ -215,21 +220,21 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuFilebar", "mnuFile", sep, none},
         {"mnuFileExit", "mnuFile", "E&xit", none},
         {"mnuEdit", {}, "&Edit", none},
-        {"mnuEditCut", "mnuEdit", "C&ut", ctrl(Qt::Key_X)},
-        {"mnuEditCopy", "mnuEdit", "&Copy", ctrl(Qt::Key_C)},
-        {"mnuEditPaste", "mnuEdit", "&Paste", ctrl(Qt::Key_V)},
-        {"mnuEditDelete", "mnuEdit", "&Delete", none},
+        {"mnuEditCut", "mnuEdit", "C&ut", ctrl(Qt::Key_X), false, false, [this] { mnuEditCut_Click(); }},
+        {"mnuEditCopy", "mnuEdit", "&Copy", ctrl(Qt::Key_C), false, false, [this] { mnuEditCopy_Click(); }},
+        {"mnuEditPaste", "mnuEdit", "&Paste", ctrl(Qt::Key_V), false, false, [this] { mnuEditPaste_Click(); }},
+        {"mnuEditDelete", "mnuEdit", "&Delete", none, false, false, [this] { mnuEditDelete_Click(); }},
         {"mnuEditsep", "mnuEdit", sep, none},
-        {"mnuEditSelectAll", "mnuEdit", "Select &All", none},
+        {"mnuEditSelectAll", "mnuEdit", "Select &All", none, false, false, [this] { mnuEditSelectAll_Click(); }},
         {"mnuEditSpellCheck", "mnuEdit", "&Spell Check", none, false, false, [this] { mnuEditSpellCheck_Click(); }},
         {"mnuEditsep1", "mnuEdit", sep, none},
-        {"mnuEditdat", "mnuEdit", "&Insert Date and Time", none},
+        {"mnuEditdat", "mnuEdit", "&Insert Date and Time", none, false, false, [this] { mnuEditdat_Click(); }},
         {"mnuView", {}, "&View", none},
-        {"mnuViewStatusBar", "mnuView", "Status &Bar", none, true, true},
-        {"mnuViewToolbar", "mnuView", "&Toolbar", none, true, true},
+        {"mnuViewStatusBar", "mnuView", "Status &Bar", none, true, true, [this] { mnuViewStatusBar_Click(); }},
+        {"mnuViewToolbar", "mnuView", "&Toolbar", none, true, true, [this] { mnuViewToolbar_Click(); }},
         {"mnuViewBar0", "mnuView", sep, none},
         {"mnuViewCalc", "mnuView", "&Calculator", QKeySequence(Qt::Key_F11), true},
-        {"mnuViewClock", "mnuView", "Cloc&k", QKeySequence(Qt::Key_F12)},
+        {"mnuViewClock", "mnuView", "Cloc&k", QKeySequence(Qt::Key_F12), false, false, [this] { mnuViewClock_Click(); }},
         {"mnuFormat", {}, "Fo&rmat", none},
         {"mnuFormatLeft", "mnuFormat", "&Left Justified text", none, true, true},
         {"mnuFormatCenter", "mnuFormat", "&Center Justified Text", none, true},
@@ -237,7 +242,7 @@ void frmMain::buildMenu(QMainWindow *window)
         {"gfhxgfhfcg", "mnuFormat", sep, none},
         {"mnuFormatRead", "mnuFormat", "R&ead only", none, true},
         {"bcfbgfbgf", "mnuFormat", sep, none},
-        {"mnuFormatwc", "mnuFormat", "W&ord Count", none},
+        {"mnuFormatwc", "mnuFormat", "W&ord Count", none, false, false, [this] { mnuFormatwc_Click(); }},
         {"jghvj", "mnuFormat", sep, none},
         {"mnuFormatColors", "mnuFormat", "Colo&rs", none},
         {"mnuFormatColorswb", "mnuFormatColors", "Use &White and Black", none, true, true},
@@ -245,10 +250,83 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuFormatColorsbw", "mnuFormatColors", "Use &Blue and White", none, true},
         {"mnuFormatColorsBS", "mnuFormatColors", "Use B&lack and Silver", none, true},
         {"mnuHelp", {}, "&Help", none},
-        {"mnuHelpHelp", "mnuHelp", "&Help Topics", QKeySequence(Qt::Key_F1)},
-        {"mnuHelpAbout", "mnuHelp", "&About  Scribix", none},
+        {"mnuHelpHelp", "mnuHelp", "&Help Topics", QKeySequence(Qt::Key_F1), false, false, [this] { mnuHelpHelp_Click(); }},
+        {"mnuHelpAbout", "mnuHelp", "&About  Scribix", none, false, false, [this] { mnuHelpAbout_Click(); }},
     };
     m_menu = platform::buildMenuTree(window->menuBar(), rows);
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    // Made on first use; the About box shows the main window's own icon.
+    if (!m_frmAbout)
+        m_frmAbout = std::make_unique<about::frmAbout>(m_desktop, window()->windowIcon());
+    m_frmAbout->showModal(window());
+}
+
+void frmMain::mnuEditCut_Click()
+{
+    editing::cut(txtNotepad(), m_desktop.keystrokes);
+}
+
+void frmMain::mnuEditCopy_Click()
+{
+    editing::copy(txtNotepad(), m_desktop.keystrokes);
+}
+
+void frmMain::mnuEditPaste_Click()
+{
+    editing::paste(txtNotepad(), m_desktop.keystrokes);
+}
+
+void frmMain::mnuEditDelete_Click()
+{
+    editing::deleteSelection(txtNotepad(), m_desktop.keystrokes);
+}
+
+void frmMain::mnuEditSelectAll_Click()
+{
+    editing::selectAll(txtNotepad());
+}
+
+void frmMain::mnuEditdat_Click()
+{
+    editing::insertDateTime(m_desktop.keystrokes, m_desktop.clock);
+}
+
+void frmMain::mnuViewStatusBar_Click()
+{
+    format::toggleStatusBar(*menuItem(QStringLiteral("mnuViewStatusBar")), *m_sbStatusBar);
+}
+
+void frmMain::mnuViewToolbar_Click()
+{
+    format::toggleToolbar(*menuItem(QStringLiteral("mnuViewToolbar")), *m_Toolbar1);
+}
+
+void frmMain::mnuViewClock_Click()
+{
+    format::showClock(m_desktop.messageBox, m_desktop.clock);
+}
+
+void frmMain::mnuFormatwc_Click()
+{
+    format::showWordCount(txtNotepad(), m_desktop.messageBox);
+}
+
+void frmMain::mnuHelpHelp_Click()
+{
+    format::showHelp(m_desktop.messageBox);
+}
+
+void frmMain::Toolbar1_ButtonClick(const platform::ToolButton &Button)
+{
+    const QHash<QString, std::function<void()>> commands = {
+        {QStringLiteral("Copy"), [this] { mnuEditCopy_Click(); }},
+        {QStringLiteral("Paste"), [this] { mnuEditPaste_Click(); }},
+    };
+    if (const auto command = commands.find(Button.key); command != commands.end())
+        (*command)();
 }
 
 } // namespace scribix::app

@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QList>
 
+#include <memory>
+
 class QAction;
 class QMainWindow;
 class QPushButton;
@@ -19,6 +21,10 @@ class TextArea;
 class ToolBar;
 struct ToolButton;
 } // namespace scribix::platform
+
+namespace scribix::about {
+class frmAbout;
+} // namespace scribix::about
 
 namespace scribix::app {
 
@@ -47,6 +53,24 @@ public:
     const QList<QIcon> ImageList1;
     const QList<QIcon> ImageList2;
 
+    // Edit
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
+    void mnuEditSelectAll_Click();
+    void mnuEditdat_Click();
+    // View
+    void mnuViewStatusBar_Click();
+    void mnuViewToolbar_Click();
+    void mnuViewClock_Click();
+    // Format
+    void mnuFormatwc_Click();
+    // Help
+    void mnuHelpHelp_Click();
+    // Runs the menu command of the clicked button, found by its key.
+    void Toolbar1_ButtonClick(const platform::ToolButton &Button);
+
 protected:
     QWidget *createWindow() override;
     void releaseControls() override;
@@ -57,6 +81,8 @@ private:
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
 
+    void mnuHelpAbout_Click();
+
     platform::Desktop m_desktop;
     platform::PlainTextArea *m_txtNotepad = nullptr;
     platform::StatusBar *m_sbStatusBar = nullptr;
@@ -66,6 +92,7 @@ private:
     QPushButton *m_cmdSave = nullptr;
     QHash<QString, QAction *> m_menu;
     bool m_centredWithFrame = false;
+    std::unique_ptr<about::frmAbout> m_frmAbout;
 };
 
 } // namespace scribix::app

@@ -116,12 +116,6 @@ document = find(frame, pyatspi.ROLE_TEXT, "Document")
 if not check(document is not None, "no text area named Document"):
     print("\n".join("FAIL: " + f for f in faults))
     sys.exit(1)
-window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Scribix$"], check=True,
-                        capture_output=True, text=True).stdout.split()[0]
-# A window just mapped may not take the focus yet.
-wait_for("the window to take the focus",
-         lambda: subprocess.run(["xdotool", "windowfocus", "--sync", window],
-                                stderr=subprocess.DEVNULL).returncode == 0)
 wait_for("the text area to have the focus", lambda: has(document, pyatspi.STATE_FOCUSED))
 typed = "Read this aloud, please"
 xdotool("type", "--delay", "12", typed)

@@ -19,6 +19,7 @@ for lib in 'libc6 (>= ' 'libqt6core6 (>= ' 'libqt6gui6 (>= ' 'libqt6widgets6 (>=
 done
 
 expected=$(cat <<'LIST'
+-rw-r--r-- ./etc/scribix/registry.reg
 -rw-r--r-- ./usr/share/applications/scribix.desktop
 -rw-r--r-- ./usr/share/icons/hicolor/128x128/apps/scribix.png
 -rw-r--r-- ./usr/share/icons/hicolor/16x16/apps/scribix.png

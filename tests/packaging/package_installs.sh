@@ -1,55 +1,49 @@
 #!/usr/bin/env bash
 # Installs the Debian package into a temporary root with dpkg, starts the installed
 # binary far enough to see its window, closes it, and removes and purges the package,
-# checking that configuration files survive an upgrade and removal but not a purge.
+# checking that configuration files survive a reinstall and removal but not a purge.
 # usage: package_installs.sh PACKAGE
 set -euo pipefail
 deb=$(realpath "$1")
-source "$(dirname "$0")/../app/real_window.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: installing with dpkg, even into a temporary root, needs root"
   exit 77
 fi
-if [ -z "${PACKAGE_IN_XVFB:-}" ]; then
-  PACKAGE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$(realpath "$0")" "$@"
+if [ -z "${E2E_IN_XVFB:-}" ]; then
+  E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$(realpath "$0")" "$@"
 fi
 
-fail=0
-problem() { echo "FAIL: $*"; fail=1; }
-tmp=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
-pid=""
-root=$tmp/root
+problems=()
+problem() { echo "FAIL: $*"; problems+=("$*"); }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
-dpkg_root() { dpkg --root="$root" --log=/dev/null "$@" >"$tmp/dpkg.out" 2>&1 || { cat "$tmp/dpkg.out"; return 1; }; }
+dpkg_root() { dpkg --root="$root" --log=/dev/null "$@" >"$work/dpkg.out" 2>&1 || { cat "$work/dpkg.out"; return 1; }; }
 # Files outside dpkg's own database.
 installed() { (cd "$root" && find . -path ./var/lib/dpkg -prune -o "$@" -print | sort); }
 
 # Its dependencies resolve on this system; the temporary root has no libraries, so
 # dpkg installs there without checking them.
-apt-get install --simulate --no-install-recommends "$deb" >"$tmp/apt.out" 2>&1 || {
-  cat "$tmp/apt.out"; problem "apt cannot satisfy the package's dependencies"; }
-dpkg_root --force-depends -i "$deb" || problem "dpkg could not install the package"
+apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.out" 2>&1 || {
+  cat "$work/apt.out"; problem "apt cannot satisfy the package's dependencies"; }
+dpkg_root --force-depends -i "$deb" || { echo "FAIL: dpkg could not install the package"; exit 1; }
 
 # The desktop entry starts a program that is there and shows an icon that is there.
 entry=$root/usr/share/applications/scribix.desktop
 program=$(sed -n 's/^Exec=//p' "$entry")
 icon=$(sed -n 's/^Icon=//p' "$entry")
-[ -x "$root/usr/bin/$program" ] || problem "Exec=$program is not installed in /usr/bin"
+[ -x "$root/usr/bin/$program" ] || { echo "FAIL: Exec=$program is not installed in /usr/bin"; exit 1; }
 [ -f "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" ] && [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
   problem "Icon=$icon is not in the hicolor theme"
 
-# The installed binary, as a desktop starts it from the entry.
-export XDG_CONFIG_HOME=$tmp/config HOME=$tmp QT_QPA_PLATFORM=xcb
-"$root/usr/bin/$program" >"$tmp/out" 2>&1 &
-pid=$!
-if ! win=$(wait_for_window); then
-  problem "the installed binary showed no window"; cat "$tmp/out"
-elif ! close_and_wait "$win" "$pid"; then
-  problem "the installed binary did not close cleanly"; cat "$tmp/out"
-fi
+# The installed binary, as a desktop starts it from the entry: its window opens and
+# it closes cleanly.
+source "$(dirname "$0")/../app/e2e_common.sh" "$root/usr/bin/$program"
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$tmp" "$work"' EXIT
+close_and_check_exit
 
 # An administrator's change to a configuration file survives reinstalling the package
 # and removing it; purging takes it away with everything else.
@@ -69,5 +63,5 @@ dpkg_root -P scribix || problem "dpkg could not purge the package"
 left=$(installed -mindepth 1 -not -path ./var -not -path ./var/lib)
 [ -z "$left" ] || problem "after purging, left: $left"
 
-[ "$fail" -eq 0 ] && echo "installs: dpkg installed it, its window opened and closed, removal and purge left what they should"
-exit "$fail"
+((${#problems[@]} == 0)) || exit 1
+echo "installs: dpkg installed it, its window opened and closed, $(wc -w <<<"$conffiles") configuration files kept until purged"
