@@ -75,14 +75,18 @@ def scribix_app():
 app = wait_for("the application on the accessibility bus", scribix_app)
 frame = wait_for("the main window", lambda: find(app, pyatspi.ROLE_FRAME, "Scribix"))
 
-# Every control has a name or text to speak.
-for node in descendants(frame):
-    if node.getRole() in NAMED_ROLES and not node.name.strip():
-        path, up = [], node
-        while up is not None and up != frame:
-            path.append(f"{up.getRoleName()} {up.name!r}")
-            up = up.parent
-        faults.append("no accessible name: " + " < ".join(path))
+def check_names(window):
+    """Every control of window has a name or text to speak."""
+    for node in descendants(window):
+        if node.getRole() in NAMED_ROLES and not node.name.strip():
+            path, up = [], node
+            while up is not None and up != window:
+                path.append(f"{up.getRoleName()} {up.name!r}")
+                up = up.parent
+            faults.append(f"no accessible name in {window.name}: " + " < ".join(path))
+
+
+check_names(frame)
 
 # The menus, their shortcuts and their check marks as a screen reader hears them.
 menubar = find(frame, pyatspi.ROLE_MENU_BAR)
@@ -133,7 +137,20 @@ xdotool("key", "Escape")
 xdotool("type", "--delay", "12", "!")
 wait_for("typing to reach the text area again", lambda: text_of(document) == typed + "!", timeout=10)
 
+# The About box from the keyboard: Alt+H, A opens it, its controls are named, Escape
+# closes it.
+xdotool("key", "--delay", "50", "alt+h", "a")
+about = wait_for("Alt+H, A to open the About box",
+                 lambda: find(app, pyatspi.ROLE_DIALOG, "About Scribix"), timeout=10)
+check_names(about)
+address = find(about, pyatspi.ROLE_TEXT, "Contact address")
+if check(address is not None, "no text field named Contact address in the About box"):
+    check("@" in text_of(address), f"the contact address reads {text_of(address)!r}")
+xdotool("key", "Escape")
+wait_for("Escape to close the About box", lambda: not has(about, pyatspi.STATE_SHOWING), timeout=10)
+
 if faults:
     print("\n".join("FAIL: " + f for f in faults))
     sys.exit(1)
-print(f"atspi: names on every control, menus and marks read, typed text read back: {typed!r}")
+print(f"atspi: names on every control, menus and marks read, typed text read back: {typed!r}, "
+      "About box opened and closed from the keyboard")
