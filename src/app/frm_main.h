@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/print_command.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
@@ -46,6 +47,14 @@ public:
     QPushButton *cmdSave() const { return m_cmdSave; }
     QAction *menuItem(const QString &name) const { return m_menu.value(name); }
 
+    // File menu and the hidden Open and Save buttons.
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileExit_Click();
+    void cmdOpen_Click();
+    void cmdSave_Click();
+    void mnuFilePrint_Click();
     void mnuEditSpellCheck_Click();
 
     platform::FileDialog cdbOpenSave;
@@ -75,15 +84,18 @@ protected:
     QWidget *createWindow() override;
     void releaseControls() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void Form_Unload(bool &cancel) override;
 
 private:
     void buildMenu(QMainWindow *window);
+    bool saveAs();
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
 
     void mnuHelpAbout_Click();
 
     platform::Desktop m_desktop;
+    document::PrintCommand m_print;
     platform::PlainTextArea *m_txtNotepad = nullptr;
     platform::StatusBar *m_sbStatusBar = nullptr;
     platform::ToolBar *m_Toolbar1 = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/automation.h"
 #include "platform/build_info.h"
 #include "platform/clock.h"
+#include "platform/cups_printer.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
@@ -11,6 +12,8 @@
 #include "platform/message_box.h"
 #include "platform/program_launcher.h"
 #include "platform/registry.h"
+#include "platform/session_end.h"
+#include "platform/settings_store.h"
 #include "speller/enchant_dictionaries.h"
 #include "speller/spelling_dialog.h"
 #include "speller/spelling_server.h"
@@ -34,11 +37,14 @@ int main(int argc, char *argv[])
     scribix::platform::QtMessageBox messageBox;
     scribix::platform::QtFileChooser fileChooser;
     scribix::platform::AutomationRegistry automation;
+    scribix::platform::CupsPrinter printer;
     scribix::platform::Registry registry(QString::fromUtf8(scribix::buildInfo::registryHive));
     scribix::platform::QtProgramLauncher launcher;
     scribix::platform::QtKeystrokes keystrokes;
     const scribix::platform::SystemClock clock;
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry, launcher, keystrokes, clock};
+    scribix::platform::QtSettingsStore settings(QApplication::organizationName());
+    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry,
+                                             launcher, keystrokes, clock, printer, settings};
 
     // Our own word processor answers to "Word.Basic" for the spell check.
     scribix::speller::EnchantDictionaries dictionaries;
@@ -48,6 +54,9 @@ int main(int argc, char *argv[])
     QObject::connect(&forms, &scribix::platform::Forms::allUnloaded, &application, &QApplication::quit);
 
     scribix::app::Module1::Main(desktop);
+    // Ended from outside, the program still unloads its windows and saves its placement.
+    const scribix::platform::SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &scribix::platform::SessionEnd::ending, [] { scribix::app::mainWindow->unload(); });
     const int status = QApplication::exec();
     delete scribix::app::mainWindow;
     return status;

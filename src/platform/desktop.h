@@ -8,8 +8,10 @@ class FileChooser;
 class Forms;
 class Keystrokes;
 class MessageBox;
+class Printer;
 class ProgramLauncher;
 class Registry;
+class SettingsStore;
 
 // The desktop facilities a window may ask for. The program hands the real ones to
 // its windows at start-up; tests hand in doubles.
@@ -22,6 +24,8 @@ struct Desktop {
     ProgramLauncher &launcher;
     Keystrokes &keystrokes;
     const Clock &clock;
+    Printer &printer;
+    SettingsStore &settings;
 };
 
 } // namespace scribix::platform

@@ -7,6 +7,8 @@
 #include "recording_launcher.h"
 #include "fixed_clock.h"
 #include "recording_keystrokes.h"
+#include "recording_printer.h"
+#include "recording_settings_store.h"
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
 
@@ -19,17 +21,19 @@ struct TestDesktop {
     ScriptedMessageBox messageBox;
     ScriptedFileChooser fileChooser;
     scribix::platform::AutomationRegistry automation; // empty: no server answers
+    RecordingPrinter printer;
     QTemporaryDir hiveDir;
     scribix::platform::Registry registry{hiveDir.filePath(QStringLiteral("registry.reg"))};
     RecordingLauncher launcher;
     RecordingKeystrokes keystrokes;
     FixedClock clock;
+    RecordingSettingsStore settings;
     scribix::platform::Desktop desktop = withKeystrokes(keystrokes);
 
     // The same doubles, typing with other keystrokes (the real ones, for tests that
     // need keys to arrive).
     scribix::platform::Desktop withKeystrokes(scribix::platform::Keystrokes &keys)
     {
-        return {forms, messageBox, fileChooser, automation, registry, launcher, keys, clock};
+        return {forms, messageBox, fileChooser, automation, registry, launcher, keys, clock, printer, settings};
     }
 };
