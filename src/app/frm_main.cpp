@@ -1,5 +1,8 @@
 #include "frm_main.h"
 
+#include "calculator/frm_calc.h"
+#include "format/color_schemes.h"
+#include "format/format_commands.h"
 #include "platform/menu_tree.h"
 #include "platform/message_box.h"
 #include "platform/plain_text_area.h"
@@ -9,6 +12,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -30,6 +34,11 @@ constexpr QRect toolbar1Rect = twipsRect(0, 0, 9495, 420);
 constexpr QRect toolbar2Rect = twipsRect(2400, 1560, 3615, 390);
 constexpr QRect cmdOpenRect = twipsRect(360, 3000, 1455, 375);
 constexpr QRect cmdSaveRect = twipsRect(2640, 3240, 1335, 375);
+
+QIcon programIcon()
+{
+    return QIcon(QStringLiteral(":/images/scribix.svg"));
+}
 
 QList<QIcon> loadImages(std::initializer_list<const char *> names)
 {
@@ -69,7 +78,7 @@ QWidget *frmMain::createWindow()
                                                  | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("frmMain"));
     window->setWindowTitle(platform::applicationTitle);
-    window->setWindowIcon(QIcon(QStringLiteral(":/images/scribix.svg")));
+    window->setWindowIcon(programIcon());
     buildMenu(window);
 
     auto *client = new QWidget(window);
@@ -213,27 +222,106 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuViewStatusBar", "mnuView", "Status &Bar", none, true, true},
         {"mnuViewToolbar", "mnuView", "&Toolbar", none, true, true},
         {"mnuViewBar0", "mnuView", sep, none},
-        {"mnuViewCalc", "mnuView", "&Calculator", QKeySequence(Qt::Key_F11), true},
+        {"mnuViewCalc", "mnuView", "&Calculator", QKeySequence(Qt::Key_F11), true, false, [this] { mnuViewCalc_Click(); }},
         {"mnuViewClock", "mnuView", "Cloc&k", QKeySequence(Qt::Key_F12)},
         {"mnuFormat", {}, "Fo&rmat", none},
-        {"mnuFormatLeft", "mnuFormat", "&Left Justified text", none, true, true},
-        {"mnuFormatCenter", "mnuFormat", "&Center Justified Text", none, true},
-        {"mnuFormatRight", "mnuFormat", "&Right Justified Text", none, true},
+        {"mnuFormatLeft", "mnuFormat", "&Left Justified text", none, true, true, [this] { mnuFormatLeft_Click(); }},
+        {"mnuFormatCenter", "mnuFormat", "&Center Justified Text", none, true, false,
+         [this] { mnuFormatCenter_Click(); }},
+        {"mnuFormatRight", "mnuFormat", "&Right Justified Text", none, true, false,
+         [this] { mnuFormatRight_Click(); }},
         {"gfhxgfhfcg", "mnuFormat", sep, none},
-        {"mnuFormatRead", "mnuFormat", "R&ead only", none, true},
+        {"mnuFormatRead", "mnuFormat", "R&ead only", none, true, false, [this] { mnuFormatRead_Click(); }},
         {"bcfbgfbgf", "mnuFormat", sep, none},
         {"mnuFormatwc", "mnuFormat", "W&ord Count", none},
         {"jghvj", "mnuFormat", sep, none},
         {"mnuFormatColors", "mnuFormat", "Colo&rs", none},
-        {"mnuFormatColorswb", "mnuFormatColors", "Use &White and Black", none, true, true},
-        {"mnuFormatColorspy", "mnuFormatColors", "Use &Purple and Yellow", none, true},
-        {"mnuFormatColorsbw", "mnuFormatColors", "Use &Blue and White", none, true},
-        {"mnuFormatColorsBS", "mnuFormatColors", "Use B&lack and Silver", none, true},
+        {"mnuFormatColorswb", "mnuFormatColors", "Use &White and Black", none, true, true,
+         [this] { mnuFormatColorswb_Click(); }},
+        {"mnuFormatColorspy", "mnuFormatColors", "Use &Purple and Yellow", none, true, false,
+         [this] { mnuFormatColorspy_Click(); }},
+        {"mnuFormatColorsbw", "mnuFormatColors", "Use &Blue and White", none, true, false,
+         [this] { mnuFormatColorsbw_Click(); }},
+        {"mnuFormatColorsBS", "mnuFormatColors", "Use B&lack and Silver", none, true, false,
+         [this] { mnuFormatColorsBS_Click(); }},
         {"mnuHelp", {}, "&Help", none},
         {"mnuHelpHelp", "mnuHelp", "&Help Topics", QKeySequence(Qt::Key_F1)},
         {"mnuHelpAbout", "mnuHelp", "&About  Scribix", none},
     };
     m_menu = platform::buildMenuTree(window->menuBar(), rows);
+}
+
+calculator::frmcalc &frmMain::frmcalc()
+{
+    if (!m_frmcalc) {
+        m_frmcalc = std::make_unique<calculator::frmcalc>(m_desktop, programIcon());
+        connect(m_frmcalc.get(), &calculator::frmcalc::uncheckViewCalc, this, [this] {
+            // Only a loaded main window has a menu to clear.
+            if (QAction *item = menuItem(QStringLiteral("mnuViewCalc")))
+                item->setChecked(false);
+        });
+    }
+    return *m_frmcalc;
+}
+
+void frmMain::mnuViewCalc_Click()
+{
+    frmcalc().showModeless();
+}
+
+void frmMain::alignText(platform::TextArea::Alignment alignment)
+{
+    format::alignText(txtNotepad(), alignment,
+                      {*menuItem(QStringLiteral("mnuFormatLeft")), *menuItem(QStringLiteral("mnuFormatCenter")),
+                       *menuItem(QStringLiteral("mnuFormatRight"))});
+}
+
+void frmMain::mnuFormatLeft_Click()
+{
+    alignText(platform::TextArea::Left);
+}
+
+void frmMain::mnuFormatCenter_Click()
+{
+    alignText(platform::TextArea::Center);
+}
+
+void frmMain::mnuFormatRight_Click()
+{
+    alignText(platform::TextArea::Right);
+}
+
+void frmMain::mnuFormatRead_Click()
+{
+    format::toggleReadOnly(txtNotepad(), *menuItem(QStringLiteral("mnuFormatRead")));
+}
+
+void frmMain::applyColorScheme(format::Scheme scheme)
+{
+    const std::array<QAction *, 4> items = {
+        menuItem(QStringLiteral("mnuFormatColorswb")), menuItem(QStringLiteral("mnuFormatColorspy")),
+        menuItem(QStringLiteral("mnuFormatColorsbw")), menuItem(QStringLiteral("mnuFormatColorsBS"))};
+    format::applyColorScheme(scheme, txtNotepad(), [this]() -> QWidget & { return frmcalc().Readout(); }, items);
+}
+
+void frmMain::mnuFormatColorswb_Click()
+{
+    applyColorScheme(format::Scheme::WhiteAndBlack);
+}
+
+void frmMain::mnuFormatColorspy_Click()
+{
+    applyColorScheme(format::Scheme::PurpleAndYellow);
+}
+
+void frmMain::mnuFormatColorsbw_Click()
+{
+    applyColorScheme(format::Scheme::BlueAndWhite);
+}
+
+void frmMain::mnuFormatColorsBS_Click()
+{
+    applyColorScheme(format::Scheme::BlackAndSilver);
 }
 
 } // namespace scribix::app

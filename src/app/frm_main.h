@@ -3,10 +3,13 @@
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
+#include "platform/text_area.h"
 
 #include <QHash>
 #include <QIcon>
 #include <QList>
+
+#include <memory>
 
 class QAction;
 class QMainWindow;
@@ -19,6 +22,14 @@ class TextArea;
 class ToolBar;
 struct ToolButton;
 } // namespace scribix::platform
+
+namespace scribix::calculator {
+class frmcalc;
+}
+
+namespace scribix::format {
+enum class Scheme;
+}
 
 namespace scribix::app {
 
@@ -45,6 +56,19 @@ public:
     const QList<QIcon> ImageList1;
     const QList<QIcon> ImageList2;
 
+    // The calculator window's one instance, created the first time anything refers to it.
+    calculator::frmcalc &frmcalc();
+
+    void mnuViewCalc_Click();
+    void mnuFormatLeft_Click();
+    void mnuFormatCenter_Click();
+    void mnuFormatRight_Click();
+    void mnuFormatRead_Click();
+    void mnuFormatColorswb_Click();
+    void mnuFormatColorspy_Click();
+    void mnuFormatColorsbw_Click();
+    void mnuFormatColorsBS_Click();
+
 protected:
     QWidget *createWindow() override;
     void releaseControls() override;
@@ -54,6 +78,8 @@ private:
     void buildMenu(QMainWindow *window);
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
+    void alignText(platform::TextArea::Alignment alignment);
+    void applyColorScheme(format::Scheme scheme);
 
     platform::Desktop m_desktop;
     platform::PlainTextArea *m_txtNotepad = nullptr;
@@ -64,6 +90,8 @@ private:
     QPushButton *m_cmdSave = nullptr;
     QHash<QString, QAction *> m_menu;
     bool m_centredWithFrame = false;
+    // Last, so that it goes first: its end still finds the menu to clear its item.
+    std::unique_ptr<calculator::frmcalc> m_frmcalc;
 };
 
 } // namespace scribix::app
