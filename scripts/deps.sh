@@ -11,6 +11,8 @@ packages=(
   qt6-qpa-plugins libqt6svg6
   # test: a real X server and a way to drive it, screenshots
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
+  # test: reading the windows from outside through the accessibility bus
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Starts the real binary with a German number format, opens the calculator with F11,
+# clicks its keys where the design puts them and reads the display back through the
+# accessibility bus, as a screen reader would.
+set -euo pipefail
+binary=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${E2E_IN_XVFB:-}" ]; then
+  E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+if [ -z "${E2E_IN_DBUS:-}" ]; then
+  # The runtime directory lies outside the session bus that dbus-run-session starts.
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  E2E_IN_DBUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+tmp=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp" "$XDG_RUNTIME_DIR"' EXIT
+export XDG_CONFIG_HOME=$tmp/config HOME=$tmp QT_QPA_PLATFORM=xcb
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Start the accessibility bus first, so that the program finds it when it starts.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
+
+env -u LC_ALL LANG=C.UTF-8 LC_NUMERIC=de_DE.UTF-8 "$binary" >"$tmp/out" 2>&1 &
+pid=$!
+
+fail() {
+  echo "FAIL: $*"
+  cat "$tmp/out"
+  exit 1
+}
+
+find_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+main=$(find_window Scribix)
+[ -n "$main" ] || fail "no window named Scribix"
+xdotool windowfocus --sync "$main"
+xdotool key F11
+calc=$(find_window Tallymax)
+[ -n "$calc" ] || fail "F11 opened no window named Tallymax"
+
+eval "$(xdotool getwindowgeometry --shell "$calc")"
+[ "$WIDTH" -eq 218 ] && [ "$HEIGHT" -eq 198 ] || fail "calculator is ${WIDTH}x${HEIGHT}, want 218x198"
+[ "$X" -eq 172 ] && [ "$Y" -eq 94 ] || fail "calculator at $X,$Y, want 172,94"
+
+# Design rectangles in twips: left, top, width (every key is 480 high).
+declare -A keys=(
+  [7]="120 600 480" [8]="720 600 480" [9]="1320 600 480" [C]="2040 600 480" [CE]="2640 600 480"
+  [4]="120 1200 480" [5]="720 1200 480" [6]="1320 1200 480" [+]="2040 1200 480" [-]="2640 1200 480"
+  [1]="120 1800 480" [2]="720 1800 480" [3]="1320 1800 480" [X]="2040 1800 480" [/]="2640 1800 480"
+  [0]="120 2400 1080" [.]="1320 2400 480" [=]="2040 2400 480" [%]="2640 2400 480"
+)
+
+press() {
+  local key left top width
+  for key in "$@"; do
+    read -r left top width <<<"${keys[$key]}"
+    xdotool mousemove --window "$calc" $(((left + width / 2) / 15)) $(((top + 240) / 15)) click 1
+  done
+}
+
+display() {
+  sleep 0.3
+  /usr/bin/python3 "$here/read_readout.py"
+}
+
+expect() {
+  local want=$1
+  shift
+  local seen
+  seen=$(display) || fail "could not read the display"
+  [ "$seen" = "$want" ] || fail "after $*: display '$seen', want '$want'"
+  echo "ok: $* -> $seen"
+}
+
+expect "0," "opening"
+press 1 2 + 3 =
+expect "15" "1 2 + 3 ="
+press C 2 . 5 X 4 =
+expect "10" "C 2 . 5 X 4 ="
+press C 1 / 3 =
+expect "0,333333333333333" "C 1 / 3 ="
+press C - 5 + 2 =
+expect "-3" "C - 5 + 2 ="
+press 2 0 0 + 1 0 % =
+expect "20" "2 0 0 + 1 0 % ="
+
+# The key last clicked has the focus: Enter and Space press it, typed digits do nothing.
+press C 7
+xdotool key --window "$calc" Return
+expect "77," "7 Return"
+xdotool key --window "$calc" space
+expect "777," "7 Return space"
+xdotool type --window "$calc" --delay 12 "5+"
+expect "777," "typed 5+"
+
+# Closed and opened again: a fresh display; the second F11 finds the same window.
+/usr/bin/python3 "$here/../app/close_window.py" "$calc"
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^Tallymax$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool windowfocus --sync "$main"
+xdotool key F11
+calc=$(find_window Tallymax)
+[ -n "$calc" ] || fail "F11 did not reopen the calculator"
+expect "0," "reopening"
+xdotool windowfocus --sync "$main"
+xdotool key F11
+[ "$(xdotool search --name '^Tallymax$' | wc -l)" -eq 1 ] || fail "a second F11 made a second calculator"
+
+/usr/bin/python3 "$here/../app/close_window.py" "$calc"
+/usr/bin/python3 "$here/../app/close_window.py" "$main"
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "scribix still running after its windows were closed"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "scribix exited with $status"
+if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$tmp/out"; then
+  fail "sanitizer report"
+fi
+echo "e2e: calculator computed, read back and closed cleanly"
