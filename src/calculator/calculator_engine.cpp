@@ -127,25 +127,35 @@ void CalculatorEngine::Operator_Click(int index)
         const double first = toNumber(m_state.FirstOperand);
         const double second = textToNumber(secondOperand, m_locale);
         switch (m_state.PendingOperator.unicode()) {
-        case u'+': m_state.FirstOperand = first + second; break;
-        case u'-': m_state.FirstOperand = first - second; break;
+        case u'+':
+            m_state.FirstOperand = first + second;
+            break;
+        case u'-':
+            m_state.FirstOperand = first - second;
+            break;
         case u'X':
-        case u'%': m_state.FirstOperand = first * second; break;
+        case u'%':
+            m_state.FirstOperand = first * second;
+            break;
         case u'/':
             if (second == 0.0)
                 m_messageBox.show(QStringLiteral("Can't divide by zero"), platform::MessageBox::Buttons::Ok,
-                                  platform::MessageBox::Icon::Exclamation, QStringLiteral("Calculator"));
+                    platform::MessageBox::Icon::Exclamation, QStringLiteral("Calculator"));
             else
                 m_state.FirstOperand = first / second;
             break;
-        case u'=': m_state.FirstOperand = second; break;
-        default: break; // no operation pending
+        case u'=':
+            m_state.FirstOperand = second;
+            break;
+        default:
+            break; // no operation pending
         }
         m_state.display = toText(m_state.FirstOperand);
         m_state.OperandCount = 1;
         break;
     }
-    default: break; // past two operands only the symbol is recorded
+    default:
+        break; // past two operands only the symbol is recorded
     }
 
     if (m_state.LastKeyKind != KeyKind::NEG) {

@@ -16,9 +16,9 @@ namespace scribix::calculator {
 
 // The key captions, by index in the key arrays Number and Operator. The engine works
 // with the caption of the pressed key: the digit it appends, the operator it records.
-inline constexpr std::array<char16_t, 10> numberCaptions = {u'0', u'1', u'2', u'3', u'4',
-                                                            u'5', u'6', u'7', u'8', u'9'};
-inline constexpr std::array<char16_t, 5> operatorCaptions = {u'/', u'+', u'X', u'-', u'='};
+inline constexpr std::array<char16_t, 10> numberCaptions
+    = { u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9' };
+inline constexpr std::array<char16_t, 5> operatorCaptions = { u'/', u'+', u'X', u'-', u'=' };
 
 // The four-function calculator's entry and arithmetic, one operation per key. There is
 // no number register for the typed number: the display text is the number, read back

@@ -14,6 +14,15 @@ namespace scribix::calculator {
 using platform::twips;
 using platform::twipsRect;
 
+enum class Key { Number, Operator, Decimal, Percent, Cancel, CancelEntry };
+
+struct KeyDesign {
+    Key key;
+    int index; // in the Number or Operator array
+    int left; // twips
+    int top;
+};
+
 namespace {
 
 constexpr int clientLeft = 2580;
@@ -24,27 +33,18 @@ constexpr QRect readoutRect = twipsRect(120, 105, 3000, 375);
 constexpr int keySize = 480;
 constexpr int zeroKeyWidth = 1080;
 
-struct KeyPlace {
-    int left;
-    int top;
+// The keypad in tab order; the "0" key, first, holds the focus when the window opens.
+// clang-format off
+constexpr KeyDesign keypad[] = {
+    {Key::Number, 0, 120, 2400},   {Key::Number, 1, 120, 1800},   {Key::Number, 2, 720, 1800},
+    {Key::Number, 3, 1320, 1800},  {Key::Number, 4, 120, 1200},   {Key::Number, 5, 720, 1200},
+    {Key::Number, 6, 1320, 1200},  {Key::Number, 7, 120, 600},    {Key::Number, 8, 720, 600},
+    {Key::Number, 9, 1320, 600},   {Key::Cancel, 0, 2040, 600},   {Key::CancelEntry, 0, 2640, 600},
+    {Key::Operator, 1, 2040, 1200}, {Key::Operator, 3, 2640, 1200}, {Key::Operator, 2, 2040, 1800},
+    {Key::Operator, 0, 2640, 1800}, {Key::Operator, 4, 2040, 2400}, {Key::Percent, 0, 2640, 2400},
+    {Key::Decimal, 0, 1320, 2400},
 };
-
-// Design positions in twips, by key index.
-constexpr std::array<KeyPlace, 10> numberPlaces = {{{120, 2400},
-                                                    {120, 1800},
-                                                    {720, 1800},
-                                                    {1320, 1800},
-                                                    {120, 1200},
-                                                    {720, 1200},
-                                                    {1320, 1200},
-                                                    {120, 600},
-                                                    {720, 600},
-                                                    {1320, 600}}};
-constexpr std::array<KeyPlace, 5> operatorPlaces = {{{2640, 1800}, {2040, 1200}, {2040, 1800}, {2640, 1200}, {2040, 2400}}};
-constexpr KeyPlace cancelPlace = {2040, 600};
-constexpr KeyPlace cancelEntryPlace = {2640, 600};
-constexpr KeyPlace decimalPlace = {1320, 2400};
-constexpr KeyPlace percentPlace = {2640, 2400};
+// clang-format on
 
 // The display has no length limit. A number wider than the label shows its right end,
 // where the newest digits are, behind an ellipsis; the label's text (and so its
@@ -65,7 +65,7 @@ protected:
         // Right-aligned to the exact sub-pixel, so that a digit keeps its place however
         // many digits come to stand before it.
         const QPointF baseline(area.right() - metrics.horizontalAdvance(shown),
-                               area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent());
+            area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent());
         painter.setPen(palette().color(foregroundRole()));
         painter.drawText(baseline, shown);
     }
@@ -108,21 +108,69 @@ void frmcalc::showModeless()
     window()->activateWindow();
 }
 
-QPushButton *frmcalc::addKey(QWidget *parent, const QString &name, const QString &caption, int left, int top,
-                             int width)
+QPushButton *frmcalc::addKey(QWidget *window, const KeyDesign &design)
 {
-    auto *key = new QPushButton(caption, parent);
-    key->setObjectName(name);
-    key->setGeometry(twipsRect(left, top, width, keySize));
+    const auto i = std::size_t(design.index);
+    QString name;
+    QString caption;
+    QPushButton **control = nullptr;
+    void (frmcalc::*handler)() = nullptr;
+    switch (design.key) {
+    case Key::Number:
+        name = QStringLiteral("Number(%1)").arg(i);
+        caption = QChar(numberCaptions.at(i));
+        control = &m_Number.at(i);
+        break;
+    case Key::Operator:
+        name = QStringLiteral("Operator(%1)").arg(i);
+        caption = QChar(operatorCaptions.at(i));
+        control = &m_Operator.at(i);
+        break;
+    case Key::Decimal:
+        name = QStringLiteral("Decimal");
+        caption = QStringLiteral(".");
+        control = &m_Decimal;
+        handler = &frmcalc::Decimal_Click;
+        break;
+    case Key::Percent:
+        name = QStringLiteral("Percent");
+        caption = QStringLiteral("%");
+        control = &m_Percent;
+        handler = &frmcalc::Percent_Click;
+        break;
+    case Key::Cancel:
+        name = QStringLiteral("Cancel");
+        caption = QStringLiteral("C");
+        control = &m_Cancel;
+        handler = &frmcalc::Cancel_Click;
+        break;
+    case Key::CancelEntry:
+        name = QStringLiteral("CancelEntry");
+        caption = QStringLiteral("CE");
+        control = &m_CancelEntry;
+        handler = &frmcalc::CancelEntry_Click;
+        break;
+    }
+    auto *button = new QPushButton(caption, window);
+    button->setObjectName(name);
+    const bool wide = design.key == Key::Number && design.index == 0;
+    button->setGeometry(twipsRect(design.left, design.top, wide ? zeroKeyWidth : keySize, keySize));
     // Enter activates the focused key as Space does.
-    key->setAutoDefault(true);
-    return key;
+    button->setAutoDefault(true);
+    if (design.key == Key::Number)
+        connect(button, &QPushButton::clicked, this, [this, index = design.index] { Number_Click(index); });
+    else if (design.key == Key::Operator)
+        connect(button, &QPushButton::clicked, this, [this, index = design.index] { Operator_Click(index); });
+    else
+        connect(button, &QPushButton::clicked, this, handler);
+    *control = button;
+    return button;
 }
 
 QWidget *frmcalc::createWindow()
 {
-    auto *window = new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                            | Qt::WindowCloseButtonHint);
+    auto *window
+        = new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("frmcalc"));
     window->setWindowTitle(QStringLiteral("Tallymax"));
     window->setWindowIcon(m_icon);
@@ -143,43 +191,13 @@ QWidget *frmcalc::createWindow()
     platform::setBackColor(*m_Readout, Qt::white);
     platform::setForeColor(*m_Readout, Qt::black);
 
-    for (int i = 0; i < int(m_Number.size()); ++i) {
-        const KeyPlace place = numberPlaces.at(std::size_t(i));
-        QPushButton *key = addKey(window, QStringLiteral("Number(%1)").arg(i), QString(numberCaptions.at(std::size_t(i))),
-                                  place.left, place.top, i == 0 ? zeroKeyWidth : keySize);
-        connect(key, &QPushButton::clicked, this, [this, i] { Number_Click(i); });
-        m_Number.at(std::size_t(i)) = key;
+    QPushButton *previous = nullptr;
+    for (const KeyDesign &design : keypad) {
+        QPushButton *key = addKey(window, design);
+        if (previous)
+            QWidget::setTabOrder(previous, key);
+        previous = key;
     }
-    for (int i = 0; i < int(m_Operator.size()); ++i) {
-        const KeyPlace place = operatorPlaces.at(std::size_t(i));
-        QPushButton *key = addKey(window, QStringLiteral("Operator(%1)").arg(i),
-                                  QString(operatorCaptions.at(std::size_t(i))), place.left, place.top, keySize);
-        connect(key, &QPushButton::clicked, this, [this, i] { Operator_Click(i); });
-        m_Operator.at(std::size_t(i)) = key;
-    }
-    m_Cancel = addKey(window, QStringLiteral("Cancel"), QStringLiteral("C"), cancelPlace.left, cancelPlace.top, keySize);
-    connect(m_Cancel, &QPushButton::clicked, this, &frmcalc::Cancel_Click);
-    m_CancelEntry = addKey(window, QStringLiteral("CancelEntry"), QStringLiteral("CE"), cancelEntryPlace.left,
-                           cancelEntryPlace.top, keySize);
-    connect(m_CancelEntry, &QPushButton::clicked, this, &frmcalc::CancelEntry_Click);
-    m_Decimal = addKey(window, QStringLiteral("Decimal"), QStringLiteral("."), decimalPlace.left, decimalPlace.top,
-                       keySize);
-    connect(m_Decimal, &QPushButton::clicked, this, &frmcalc::Decimal_Click);
-    m_Percent = addKey(window, QStringLiteral("Percent"), QStringLiteral("%"), percentPlace.left, percentPlace.top,
-                       keySize);
-    connect(m_Percent, &QPushButton::clicked, this, &frmcalc::Percent_Click);
-
-    // Tab order: the digits 0 to 9, C, CE, + - X / =, %, and the point last.
-    QWidget *previous = m_Number[0];
-    const auto chain = [&previous](QWidget *next) {
-        QWidget::setTabOrder(previous, next);
-        previous = next;
-    };
-    for (std::size_t i = 1; i < m_Number.size(); ++i)
-        chain(m_Number.at(i));
-    for (QWidget *key : {m_Cancel, m_CancelEntry, m_Operator[1], m_Operator[3], m_Operator[2], m_Operator[0],
-                         m_Operator[4], m_Percent, m_Decimal})
-        chain(key);
     m_Number[0]->setFocus();
     return window;
 }

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace scribix::calculator {
 
+struct KeyDesign;
+
 // The calculator window "Tallymax": the display Readout and nineteen keys. One instance
 // lives for the whole run; closing the window only unloads it, and the arithmetic's
 // first operand survives until the instance goes.
@@ -61,13 +63,13 @@ private:
     void CancelEntry_Click();
     void Form_Terminate();
     void showDisplay();
-    QPushButton *addKey(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width);
+    QPushButton *addKey(QWidget *window, const KeyDesign &design);
 
     CalculatorEngine m_engine;
     const QIcon m_icon;
     QLabel *m_Readout = nullptr;
-    std::array<QPushButton *, 10> m_Number{};
-    std::array<QPushButton *, 5> m_Operator{};
+    std::array<QPushButton *, 10> m_Number {};
+    std::array<QPushButton *, 5> m_Operator {};
     QPushButton *m_Decimal = nullptr;
     QPushButton *m_Percent = nullptr;
     QPushButton *m_Cancel = nullptr;

@@ -8,7 +8,7 @@
 namespace scribix::format {
 
 void applyColorScheme(Scheme scheme, platform::TextArea &text, const std::function<QWidget &()> &readout,
-                      std::span<QAction *const, 4> items)
+    std::span<QAction *const, 4> items)
 {
     const ColorScheme &colors = colorSchemes.at(std::size_t(scheme));
     const QPalette system = QGuiApplication::palette();

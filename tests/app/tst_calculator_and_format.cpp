@@ -67,8 +67,8 @@ void TestCalculatorAndFormat::click(const QString &keys) const
 {
     const QList<QPushButton *> buttons = m_main->frmcalc().window()->findChildren<QPushButton *>();
     for (const QString &caption : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const auto key = std::find_if(buttons.begin(), buttons.end(),
-                                      [&](const QPushButton *b) { return b->text() == caption; });
+        const auto key
+            = std::find_if(buttons.begin(), buttons.end(), [&](const QPushButton *b) { return b->text() == caption; });
         QVERIFY(key != buttons.end());
         QTest::mouseClick(*key, Qt::LeftButton);
     }
@@ -101,7 +101,7 @@ void TestCalculatorAndFormat::viewCalculatorTwiceLeavesOneWindow()
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(&m_main->frmcalc(), &calc);
     QCOMPARE(calc.window(), window);
-    QCOMPARE(m_desktop->forms.loaded(), (QList<Form *>{m_main.get(), &calc}));
+    QCOMPARE(m_desktop->forms.loaded(), (QList<Form *> { m_main.get(), &calc }));
     QCOMPARE(calc.Readout().text(), QStringLiteral("5."));
     click(QStringLiteral("="));
     QCOMPARE(calc.Readout().text(), QStringLiteral("40"));
@@ -119,7 +119,7 @@ void TestCalculatorAndFormat::reopenedCalculatorStartsAfreshButKeepsTheFirstOper
     calc.window()->close();
     QVERIFY(!calc.isLoaded());
     QVERIFY(!item->isChecked());
-    QCOMPARE(m_desktop->forms.loaded(), QList<Form *>{m_main.get()});
+    QCOMPARE(m_desktop->forms.loaded(), QList<Form *> { m_main.get() });
 
     choose("mnuViewCalc");
     QCOMPARE(&m_main->frmcalc(), &calc);
@@ -174,11 +174,11 @@ void TestCalculatorAndFormat::schemeBeforeTheCalculatorWasOpened()
     frmcalc &calc = m_main->frmcalc();
     QVERIFY(calc.isLoaded());
     QVERIFY(!calc.window()->isVisible());
-    QCOMPARE(m_desktop->forms.loaded(), (QList<Form *>{m_main.get(), &calc}));
+    QCOMPARE(m_desktop->forms.loaded(), (QList<Form *> { m_main.get(), &calc }));
     QCOMPARE(foreOf(calc.Readout()), fore);
     QCOMPARE(backOf(calc.Readout()), back);
-    QCOMPARE(checkedOf({"mnuFormatColorswb", "mnuFormatColorspy", "mnuFormatColorsbw", "mnuFormatColorsBS"}),
-             QStringList{item});
+    QCOMPARE(checkedOf({ "mnuFormatColorswb", "mnuFormatColorspy", "mnuFormatColorsbw", "mnuFormatColorsBS" }),
+        QStringList { item });
 
     // Opening it shows those colours and does not load it again.
     QSignalSpy loaded(&calc, &Form::loaded);
@@ -204,27 +204,27 @@ void TestCalculatorAndFormat::reopenedCalculatorIsBlackOnWhiteAgain()
     choose("mnuFormatColorsbw");
     QCOMPARE(foreOf(calc.Readout()), QColor(Qt::white));
     QCOMPARE(backOf(calc.Readout()), QColor(0, 0, 192));
-    QCOMPARE(checkedOf({"mnuFormatColorswb", "mnuFormatColorspy", "mnuFormatColorsbw", "mnuFormatColorsBS"}),
-             QStringList{"mnuFormatColorsbw"});
+    QCOMPARE(checkedOf({ "mnuFormatColorswb", "mnuFormatColorspy", "mnuFormatColorsbw", "mnuFormatColorsBS" }),
+        QStringList { "mnuFormatColorsbw" });
 }
 
 void TestCalculatorAndFormat::alignmentItems()
 {
-    const auto marks = [this] { return checkedOf({"mnuFormatLeft", "mnuFormatCenter", "mnuFormatRight"}); };
+    const auto marks = [this] { return checkedOf({ "mnuFormatLeft", "mnuFormatCenter", "mnuFormatRight" }); };
     TextArea &text = m_main->txtNotepad();
     text.setText(QStringLiteral("a short line\r\nand a much longer second line of text"));
     choose("mnuFormatCenter");
-    QCOMPARE(marks(), QStringList{"mnuFormatCenter"});
+    QCOMPARE(marks(), QStringList { "mnuFormatCenter" });
     QCOMPARE(text.alignment(), TextArea::Center);
     choose("mnuFormatRight");
-    QCOMPARE(marks(), QStringList{"mnuFormatRight"});
+    QCOMPARE(marks(), QStringList { "mnuFormatRight" });
     QCOMPARE(text.alignment(), TextArea::Right);
     choose("mnuFormatLeft");
-    QCOMPARE(marks(), QStringList{"mnuFormatLeft"});
+    QCOMPARE(marks(), QStringList { "mnuFormatLeft" });
     QCOMPARE(text.alignment(), TextArea::Left);
     // The checked item again repeats the same settings.
     choose("mnuFormatLeft");
-    QCOMPARE(marks(), QStringList{"mnuFormatLeft"});
+    QCOMPARE(marks(), QStringList { "mnuFormatLeft" });
     QCOMPARE(text.alignment(), TextArea::Left);
 }
 

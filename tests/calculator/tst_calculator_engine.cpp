@@ -50,57 +50,57 @@ struct KeyRow {
     const char *name;
     const char *keys;
     const char *displays; // after each key, "|" between; "." is the locale's separator
-    int messages;         // divide-by-zero boxes expected
+    int messages; // divide-by-zero boxes expected
 };
 
 // Key sequences and the display after every key.
 const KeyRow keyRows[] = {
-    {"typed numbers keep a trailing separator, results do not", "1 2 + 3 =", "1.|12.|12.|3.|15", 0},
-    {"leading zeros remain", "0 5", "0.|05.", 0},
-    {"decimal entry", "2 . 5 X 4 =", "2.|2.|2.5|2.5|4.|10", 0},
-    {"a second point is ignored", "5 . 5 . 5", "5.|5.|5.5|5.5|5.55", 0},
-    {"a minus key first signs the number", "- 5 + 2 =", "-0.|-5.|-5.|2.|-3", 0},
-    {"minus after an operator signs the next number", "5 X - 3 =", "5.|5.|-|-3.|-15", 0},
-    {"minus after addition signs the next number", "5 + - 3 =", "5.|5.|-|-3.|2", 0},
-    {"point after the lone minus sign", "5 X - . 5 =", "5.|5.|-|-0.|-0.5|-2.5", 0},
-    {"chaining computes at each operator", "2 + 3 + 4 =", "2.|2.|3.|5|4.|9", 0},
-    {"equals does not repeat", "2 + 3 = =", "2.|2.|3.|5|5", 0},
-    {"minus after equals subtracts", "2 + 3 = - 1 =", "2.|2.|3.|5|5|1.|4", 0},
-    {"equals with one operand only captures it", "9 = + 1 =", "9.|9.|9.|1.|10", 0},
-    {"percent of the first operand", "2 0 0 + 1 0 % =", "2.|20.|200.|200.|1.|10.|0.1|20", 0},
-    {"percent alone, then addition", "5 % + 2 =", "5.|0.05|0.05|2.|2.05", 0},
-    {"percent after C multiplies by the zeroed first operand", "C 5 % 2 +", "0.|5.|0.05|2.|0", 0},
-    {"divide by zero keeps the first operand as typed", "5 / 0 =", "5.|5.|0.|5.", 1},
-    {"the calculation goes on after divide by zero", "5 / 0 + 2 =", "5.|5.|0.|5.|2.|7", 1},
-    {"CE clears only the entry", "5 + 3 CE 4 =", "5.|5.|3.|0.|4.|9", 0},
-    {"an operator right after CE drops the addition", "5 + 3 CE =", "5.|5.|3.|0.|0.", 0},
-    {"15 significant digits", "1 / 3 =", "1.|1.|3.|0.333333333333333", 0},
-    {"after equals the next operation starts from the shown value", "1 / 3 = X 3 =",
-     "1.|1.|3.|0.333333333333333|0.333333333333333|3.|0.999999999999999", 0},
-    {"chained operators keep the full double", "1 / 3 X 3 =", "1.|1.|3.|0.333333333333333|3.|1", 0},
-    {"after three percent presses operators compute nothing until C", "5 0 0 % % % + 2 =",
-     "5.|50.|500.|5|0.05|0.0005|0.0005|2.|2.", 0},
-    {"a second minus before the number changes nothing", "- - 5 =", "-0.|-0.|-5.|-5.", 0},
-    {"an operator before any number only records itself", "+ 5 =", "0.|5.|5.", 0},
+    { "typed numbers keep a trailing separator, results do not", "1 2 + 3 =", "1.|12.|12.|3.|15", 0 },
+    { "leading zeros remain", "0 5", "0.|05.", 0 },
+    { "decimal entry", "2 . 5 X 4 =", "2.|2.|2.5|2.5|4.|10", 0 },
+    { "a second point is ignored", "5 . 5 . 5", "5.|5.|5.5|5.5|5.55", 0 },
+    { "a minus key first signs the number", "- 5 + 2 =", "-0.|-5.|-5.|2.|-3", 0 },
+    { "minus after an operator signs the next number", "5 X - 3 =", "5.|5.|-|-3.|-15", 0 },
+    { "minus after addition signs the next number", "5 + - 3 =", "5.|5.|-|-3.|2", 0 },
+    { "point after the lone minus sign", "5 X - . 5 =", "5.|5.|-|-0.|-0.5|-2.5", 0 },
+    { "chaining computes at each operator", "2 + 3 + 4 =", "2.|2.|3.|5|4.|9", 0 },
+    { "equals does not repeat", "2 + 3 = =", "2.|2.|3.|5|5", 0 },
+    { "minus after equals subtracts", "2 + 3 = - 1 =", "2.|2.|3.|5|5|1.|4", 0 },
+    { "equals with one operand only captures it", "9 = + 1 =", "9.|9.|9.|1.|10", 0 },
+    { "percent of the first operand", "2 0 0 + 1 0 % =", "2.|20.|200.|200.|1.|10.|0.1|20", 0 },
+    { "percent alone, then addition", "5 % + 2 =", "5.|0.05|0.05|2.|2.05", 0 },
+    { "percent after C multiplies by the zeroed first operand", "C 5 % 2 +", "0.|5.|0.05|2.|0", 0 },
+    { "divide by zero keeps the first operand as typed", "5 / 0 =", "5.|5.|0.|5.", 1 },
+    { "the calculation goes on after divide by zero", "5 / 0 + 2 =", "5.|5.|0.|5.|2.|7", 1 },
+    { "CE clears only the entry", "5 + 3 CE 4 =", "5.|5.|3.|0.|4.|9", 0 },
+    { "an operator right after CE drops the addition", "5 + 3 CE =", "5.|5.|3.|0.|0.", 0 },
+    { "15 significant digits", "1 / 3 =", "1.|1.|3.|0.333333333333333", 0 },
+    { "after equals the next operation starts from the shown value",
+        "1 / 3 = X 3 =", "1.|1.|3.|0.333333333333333|0.333333333333333|3.|0.999999999999999", 0 },
+    { "chained operators keep the full double", "1 / 3 X 3 =", "1.|1.|3.|0.333333333333333|3.|1", 0 },
+    { "after three percent presses operators compute nothing until C",
+        "5 0 0 % % % + 2 =", "5.|50.|500.|5|0.05|0.0005|0.0005|2.|2.", 0 },
+    { "a second minus before the number changes nothing", "- - 5 =", "-0.|-0.|-5.|-5.", 0 },
+    { "an operator before any number only records itself", "+ 5 =", "0.|5.|5.", 0 },
     // Further edges.
-    {"a digit right after a result starts a new number", "1 2 + 3 = 7", "1.|12.|12.|3.|15|7.", 0},
-    {"C mid-operation clears the pending addition and the first operand", "5 + 3 C 4 =", "5.|5.|3.|0.|4.|4.", 0},
-    {"a point right after a result starts a new number", "2 X 3 = . 5", "2.|2.|3.|6|0.|0.5", 0},
-    {"dividing by a signed zero is caught", "5 / - 0 =", "5.|5.|-|-0.|5.", 1},
-    {"dividing by a run of zeros is caught", "5 / 0 0 0 . 0 =", "5.|5.|0.|00.|000.|000.|000.0|5.", 1},
-    {"a computed first operand survives divide by zero", "1 / 4 / 0 =", "1.|1.|4.|0.25|0.|0.25", 1},
-    {"divide by zero after equals shows the captured text", "8 = / 0 =", "8.|8.|8.|0.|8.", 1},
-    {"the lone minus sign as first operand counts as zero", "5 + - = 3 =", "5.|5.|-|-|-3.|-3", 0},
-    {"percent of the lone minus sign is zero", "5 + - %", "5.|5.|-|0", 0},
-    {"a negative result has a leading minus", "2 - 5 =", "2.|2.|5.|-3", 0},
-    {"a result that rounds to zero shows 0", "1 - 1 =", "1.|1.|1.|0", 0},
-    {"negative zero shows 0", "- 0 X 5 =", "-0.|-0.|-0.|5.|0", 0},
-    {"a large result switches to the exponent form", "9 9 9 9 9 9 9 9 X 9 9 9 9 9 9 9 9 =",
-     "9.|99.|999.|9999.|99999.|999999.|9999999.|99999999.|99999999.|9.|99.|999.|9999.|99999.|999999.|9999999.|"
-     "99999999.|9.9999998E+15",
-     0},
-    {"a tiny result switches to the exponent form", "1 % % % % % % % %",
-     "1.|0.01|0.0001|0.000001|0.00000001|0.0000000001|0.000000000001|0.00000000000001|1E-16", 0},
+    { "a digit right after a result starts a new number", "1 2 + 3 = 7", "1.|12.|12.|3.|15|7.", 0 },
+    { "C mid-operation clears the pending addition and the first operand", "5 + 3 C 4 =", "5.|5.|3.|0.|4.|4.", 0 },
+    { "a point right after a result starts a new number", "2 X 3 = . 5", "2.|2.|3.|6|0.|0.5", 0 },
+    { "dividing by a signed zero is caught", "5 / - 0 =", "5.|5.|-|-0.|5.", 1 },
+    { "dividing by a run of zeros is caught", "5 / 0 0 0 . 0 =", "5.|5.|0.|00.|000.|000.|000.0|5.", 1 },
+    { "a computed first operand survives divide by zero", "1 / 4 / 0 =", "1.|1.|4.|0.25|0.|0.25", 1 },
+    { "divide by zero after equals shows the captured text", "8 = / 0 =", "8.|8.|8.|0.|8.", 1 },
+    { "the lone minus sign as first operand counts as zero", "5 + - = 3 =", "5.|5.|-|-|-3.|-3", 0 },
+    { "percent of the lone minus sign is zero", "5 + - %", "5.|5.|-|0", 0 },
+    { "a negative result has a leading minus", "2 - 5 =", "2.|2.|5.|-3", 0 },
+    { "a result that rounds to zero shows 0", "1 - 1 =", "1.|1.|1.|0", 0 },
+    { "negative zero shows 0", "- 0 X 5 =", "-0.|-0.|-0.|5.|0", 0 },
+    { "a large result switches to the exponent form", "9 9 9 9 9 9 9 9 X 9 9 9 9 9 9 9 9 =",
+        "9.|99.|999.|9999.|99999.|999999.|9999999.|99999999.|99999999.|9.|99.|999.|9999.|99999.|999999.|9999999.|"
+        "99999999.|9.9999998E+15",
+        0 },
+    { "a tiny result switches to the exponent form", "1 % % % % % % % %",
+        "1.|0.01|0.0001|0.000001|0.00000001|0.0000000001|0.000000000001|0.00000000000001|1E-16", 0 },
 };
 
 } // namespace
@@ -131,7 +131,7 @@ void TestCalculatorEngine::keySequences_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QStringList>("displays");
     QTest::addColumn<int>("messages");
-    for (const char *locale : {"C", "de_DE"}) {
+    for (const char *locale : { "C", "de_DE" }) {
         const QString separator = QLocale(QString::fromLatin1(locale)).decimalPoint();
         for (const KeyRow &row : keyRows) {
             QStringList displays = QString::fromLatin1(row.displays).split(QLatin1Char('|'));
@@ -228,15 +228,23 @@ void TestCalculatorEngine::beyondTheDoubleRange_data()
     QTest::addColumn<QString>("display");
     const QString nines = QStringLiteral("9 ").repeated(200);
     const QString huge = QStringLiteral("9 ").repeated(400);
-    QTest::newRow("an overflowing product shows inf") << nines + "X " + nines + "=" << "inf";
-    QTest::newRow("inf goes on as a number") << nines + "X " + nines + "= + 1 =" << "inf";
-    QTest::newRow("a negative overflow shows -inf") << "- " + nines + "X " + nines + "=" << "-inf";
-    QTest::newRow("inf minus inf is no number") << nines + "X " + nines + "= - " + huge + "=" << "nan";
-    QTest::newRow("a digit after inf starts afresh") << nines + "X " + nines + "= 7" << "7.";
-    QTest::newRow("C after inf clears") << nines + "X " + nines + "= C" << "0.";
-    QTest::newRow("a typed number too long for a double saturates") << huge + "+ 1 =" << "inf";
+    QTest::newRow("an overflowing product shows inf") << nines + "X " + nines + "="
+                                                      << "inf";
+    QTest::newRow("inf goes on as a number") << nines + "X " + nines + "= + 1 ="
+                                             << "inf";
+    QTest::newRow("a negative overflow shows -inf") << "- " + nines + "X " + nines + "="
+                                                    << "-inf";
+    QTest::newRow("inf minus inf is no number") << nines + "X " + nines + "= - " + huge + "="
+                                                << "nan";
+    QTest::newRow("a digit after inf starts afresh") << nines + "X " + nines + "= 7"
+                                                     << "7.";
+    QTest::newRow("C after inf clears") << nines + "X " + nines + "= C"
+                                        << "0.";
+    QTest::newRow("a typed number too long for a double saturates") << huge + "+ 1 ="
+                                                                    << "inf";
     QTest::newRow("a too long number keeps its text until computed") << huge + "=" << QString(400, '9') + '.';
-    QTest::newRow("percent of a too long number") << "- " + huge + "%" << "-inf";
+    QTest::newRow("percent of a too long number") << "- " + huge + "%"
+                                                  << "-inf";
     QTest::newRow("an underflowing quotient becomes zero") << "1 " + QStringLiteral("% ").repeated(170) << "0";
 }
 
@@ -257,27 +265,48 @@ void TestCalculatorEngine::numberToText_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
-    QTest::newRow("integer") << 5.0 << "C" << "5";
-    QTest::newRow("no trailing zeros") << 0.1 << "C" << "0.1";
-    QTest::newRow("15 significant digits") << 2.0 / 3.0 << "C" << "0.666666666666667";
-    QTest::newRow("rounding error hidden") << 0.1 + 0.2 << "C" << "0.3";
-    QTest::newRow("negative") << -2.5 << "C" << "-2.5";
-    QTest::newRow("negative zero") << -0.0 << "C" << "0";
-    QTest::newRow("no group separator") << 12345.5 << "de_DE" << "12345,5";
-    QTest::newRow("largest plain number") << 999999999999999.0 << "C" << "999999999999999";
-    QTest::newRow("rounding up reaches the exponent form") << 999999999999999.5 << "C" << "1E+15";
-    QTest::newRow("1e15") << 1e15 << "C" << "1E+15";
-    QTest::newRow("large, rounded") << 123456789012345678.0 << "C" << "1.23456789012346E+17";
-    QTest::newRow("three-digit exponent") << -1e300 << "C" << "-1E+300";
-    QTest::newRow("small numbers stay plain") << 5e-5 << "C" << "0.00005";
-    QTest::newRow("smallest plain number") << 1e-15 << "C" << "0.000000000000001";
-    QTest::newRow("small with digits") << 1.25e-15 << "de_DE" << "0,00000000000000125";
-    QTest::newRow("below 1e-15") << 1.5e-16 << "C" << "1.5E-16";
-    QTest::newRow("below 1e-15 in de_DE") << 1.5e-16 << "de_DE" << "1,5E-16";
-    QTest::newRow("denormal") << 5e-324 << "C" << "4.94065645841247E-324";
-    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "C" << "inf";
-    QTest::newRow("negative infinity") << -std::numeric_limits<double>::infinity() << "de_DE" << "-inf";
-    QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << "C" << "nan";
+    QTest::newRow("integer") << 5.0 << "C"
+                             << "5";
+    QTest::newRow("no trailing zeros") << 0.1 << "C"
+                                       << "0.1";
+    QTest::newRow("15 significant digits") << 2.0 / 3.0 << "C"
+                                           << "0.666666666666667";
+    QTest::newRow("rounding error hidden") << 0.1 + 0.2 << "C"
+                                           << "0.3";
+    QTest::newRow("negative") << -2.5 << "C"
+                              << "-2.5";
+    QTest::newRow("negative zero") << -0.0 << "C"
+                                   << "0";
+    QTest::newRow("no group separator") << 12345.5 << "de_DE"
+                                        << "12345,5";
+    QTest::newRow("largest plain number") << 999999999999999.0 << "C"
+                                          << "999999999999999";
+    QTest::newRow("rounding up reaches the exponent form") << 999999999999999.5 << "C"
+                                                           << "1E+15";
+    QTest::newRow("1e15") << 1e15 << "C"
+                          << "1E+15";
+    QTest::newRow("large, rounded") << 123456789012345678.0 << "C"
+                                    << "1.23456789012346E+17";
+    QTest::newRow("three-digit exponent") << -1e300 << "C"
+                                          << "-1E+300";
+    QTest::newRow("small numbers stay plain") << 5e-5 << "C"
+                                              << "0.00005";
+    QTest::newRow("smallest plain number") << 1e-15 << "C"
+                                           << "0.000000000000001";
+    QTest::newRow("small with digits") << 1.25e-15 << "de_DE"
+                                       << "0,00000000000000125";
+    QTest::newRow("below 1e-15") << 1.5e-16 << "C"
+                                 << "1.5E-16";
+    QTest::newRow("below 1e-15 in de_DE") << 1.5e-16 << "de_DE"
+                                          << "1,5E-16";
+    QTest::newRow("denormal") << 5e-324 << "C"
+                              << "4.94065645841247E-324";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "C"
+                              << "inf";
+    QTest::newRow("negative infinity") << -std::numeric_limits<double>::infinity() << "de_DE"
+                                       << "-inf";
+    QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << "C"
+                               << "nan";
 }
 
 void TestCalculatorEngine::numberToText()
@@ -294,17 +323,28 @@ void TestCalculatorEngine::textToNumber_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<double>("value");
     const double inf = std::numeric_limits<double>::infinity();
-    QTest::newRow("trailing separator") << "12." << "C" << 12.0;
-    QTest::newRow("trailing separator in de_DE") << "12," << "de_DE" << 12.0;
-    QTest::newRow("leading zeros") << "05." << "C" << 5.0;
-    QTest::newRow("negative") << "-3.25" << "C" << -3.25;
-    QTest::newRow("negative zero") << "-0," << "de_DE" << 0.0;
-    QTest::newRow("point is no separator in de_DE") << "1.5" << "de_DE" << 0.0;
-    QTest::newRow("the lone minus sign reads as zero") << "-" << "C" << 0.0;
-    QTest::newRow("exponent form") << "1.5E-16" << "C" << 1.5e-16;
-    QTest::newRow("exponent form in de_DE") << "1,5E+20" << "de_DE" << 1.5e20;
-    QTest::newRow("infinity") << "inf" << "C" << inf;
-    QTest::newRow("negative infinity") << "-inf" << "de_DE" << -inf;
+    QTest::newRow("trailing separator") << "12."
+                                        << "C" << 12.0;
+    QTest::newRow("trailing separator in de_DE") << "12,"
+                                                 << "de_DE" << 12.0;
+    QTest::newRow("leading zeros") << "05."
+                                   << "C" << 5.0;
+    QTest::newRow("negative") << "-3.25"
+                              << "C" << -3.25;
+    QTest::newRow("negative zero") << "-0,"
+                                   << "de_DE" << 0.0;
+    QTest::newRow("point is no separator in de_DE") << "1.5"
+                                                    << "de_DE" << 0.0;
+    QTest::newRow("the lone minus sign reads as zero") << "-"
+                                                       << "C" << 0.0;
+    QTest::newRow("exponent form") << "1.5E-16"
+                                   << "C" << 1.5e-16;
+    QTest::newRow("exponent form in de_DE") << "1,5E+20"
+                                            << "de_DE" << 1.5e20;
+    QTest::newRow("infinity") << "inf"
+                              << "C" << inf;
+    QTest::newRow("negative infinity") << "-inf"
+                                       << "de_DE" << -inf;
     QTest::newRow("overflow saturates") << QString(400, QLatin1Char('9')) + '.' << "C" << inf;
     QTest::newRow("negative overflow saturates") << '-' + QString(400, QLatin1Char('9')) + ',' << "de_DE" << -inf;
     QTest::newRow("underflow becomes zero") << "0." + QString(400, QLatin1Char('0')) + '1' << "C" << 0.0;
@@ -321,7 +361,7 @@ void TestCalculatorEngine::textToNumber()
 void TestCalculatorEngine::writtenNumbersReadBack_data()
 {
     QTest::addColumn<QString>("locale");
-    for (const char *locale : {"C", "de_DE", "fr_FR", "sv_SE", "ar_EG"})
+    for (const char *locale : { "C", "de_DE", "fr_FR", "sv_SE", "ar_EG" })
         QTest::newRow(locale) << QString::fromLatin1(locale);
 }
 

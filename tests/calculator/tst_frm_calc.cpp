@@ -114,16 +114,25 @@ void TestFrmCalc::keysAsDesigned_data()
         const char *name, *caption;
         int left, top, width;
     } keys[] = {
-        {"Number(7)", "7", 120, 600, 480},    {"Number(8)", "8", 720, 600, 480},
-        {"Number(9)", "9", 1320, 600, 480},   {"Cancel", "C", 2040, 600, 480},
-        {"CancelEntry", "CE", 2640, 600, 480}, {"Number(4)", "4", 120, 1200, 480},
-        {"Number(5)", "5", 720, 1200, 480},   {"Number(6)", "6", 1320, 1200, 480},
-        {"Operator(1)", "+", 2040, 1200, 480}, {"Operator(3)", "-", 2640, 1200, 480},
-        {"Number(1)", "1", 120, 1800, 480},   {"Number(2)", "2", 720, 1800, 480},
-        {"Number(3)", "3", 1320, 1800, 480},  {"Operator(2)", "X", 2040, 1800, 480},
-        {"Operator(0)", "/", 2640, 1800, 480}, {"Number(0)", "0", 120, 2400, 1080},
-        {"Decimal", ".", 1320, 2400, 480},    {"Operator(4)", "=", 2040, 2400, 480},
-        {"Percent", "%", 2640, 2400, 480},
+        { "Number(7)", "7", 120, 600, 480 },
+        { "Number(8)", "8", 720, 600, 480 },
+        { "Number(9)", "9", 1320, 600, 480 },
+        { "Cancel", "C", 2040, 600, 480 },
+        { "CancelEntry", "CE", 2640, 600, 480 },
+        { "Number(4)", "4", 120, 1200, 480 },
+        { "Number(5)", "5", 720, 1200, 480 },
+        { "Number(6)", "6", 1320, 1200, 480 },
+        { "Operator(1)", "+", 2040, 1200, 480 },
+        { "Operator(3)", "-", 2640, 1200, 480 },
+        { "Number(1)", "1", 120, 1800, 480 },
+        { "Number(2)", "2", 720, 1800, 480 },
+        { "Number(3)", "3", 1320, 1800, 480 },
+        { "Operator(2)", "X", 2040, 1800, 480 },
+        { "Operator(0)", "/", 2640, 1800, 480 },
+        { "Number(0)", "0", 120, 2400, 1080 },
+        { "Decimal", ".", 1320, 2400, 480 },
+        { "Operator(4)", "=", 2040, 2400, 480 },
+        { "Percent", "%", 2640, 2400, 480 },
     };
     for (const auto &k : keys)
         QTest::newRow(k.name) << QString::fromLatin1(k.name) << QString::fromLatin1(k.caption)
@@ -160,13 +169,20 @@ void TestFrmCalc::clickedKeysCompute_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("display");
-    QTest::newRow("add") << "1 2 + 3 =" << "15";
-    QTest::newRow("subtract") << "9 - 4 =" << "5";
-    QTest::newRow("multiply") << "6 X 7 =" << "42";
-    QTest::newRow("divide") << "8 / 0 . 5 =" << "16";
-    QTest::newRow("percent") << "5 0 %" << "0.5";
-    QTest::newRow("clear entry") << "4 + 3 CE 1 =" << "5";
-    QTest::newRow("clear") << "7 + 6 C" << "0.";
+    QTest::newRow("add") << "1 2 + 3 ="
+                         << "15";
+    QTest::newRow("subtract") << "9 - 4 ="
+                              << "5";
+    QTest::newRow("multiply") << "6 X 7 ="
+                              << "42";
+    QTest::newRow("divide") << "8 / 0 . 5 ="
+                            << "16";
+    QTest::newRow("percent") << "5 0 %"
+                             << "0.5";
+    QTest::newRow("clear entry") << "4 + 3 CE 1 ="
+                                 << "5";
+    QTest::newRow("clear") << "7 + 6 C"
+                           << "0.";
 }
 
 void TestFrmCalc::clickedKeysCompute()
@@ -229,7 +245,7 @@ void TestFrmCalc::readoutLoadsTheWindowHidden()
     QCOMPARE(loaded.count(), 1);
     QVERIFY(!m_calc->window()->isVisible());
     QCOMPARE(readout.text(), QStringLiteral("0."));
-    QCOMPARE(m_desktop->forms.loaded(), QList<scribix::platform::Form *>{m_calc.get()});
+    QCOMPARE(m_desktop->forms.loaded(), QList<scribix::platform::Form *> { m_calc.get() });
     // Showing it afterwards does not load it again.
     m_calc->showModeless();
     QCOMPARE(loaded.count(), 1);

@@ -41,20 +41,20 @@ void TestFormatCommands::alignment()
     QFETCH(QString, checked);
     FakeTextArea text;
     QAction left, center, right;
-    for (QAction *item : {&left, &center, &right})
+    for (QAction *item : { &left, &center, &right })
         item->setCheckable(true);
     left.setObjectName(QStringLiteral("left"));
     center.setObjectName(QStringLiteral("center"));
     right.setObjectName(QStringLiteral("right"));
-    const scribix::format::AlignmentItems items{left, center, right};
+    const scribix::format::AlignmentItems items { left, center, right };
     scribix::format::alignText(text, TextArea::Alignment(from), items);
     scribix::format::alignText(text, TextArea::Alignment(to), items);
     QCOMPARE(int(text.alignment()), to);
     QStringList marks;
-    for (QAction *item : {&left, &center, &right})
+    for (QAction *item : { &left, &center, &right })
         if (item->isChecked())
             marks << item->objectName();
-    QCOMPARE(marks, QStringList{checked});
+    QCOMPARE(marks, QStringList { checked });
 }
 
 void TestFormatCommands::readOnlyFollowsTheLockedFlag()
@@ -90,8 +90,7 @@ void TestFormatCommands::colorSchemes_data()
     QTest::newRow("blue and white") << int(Scheme::BlueAndWhite) << QColor(255, 255, 255) << QColor(0, 0, 192);
     QTest::newRow("black and silver") << int(Scheme::BlackAndSilver) << QColor(128, 128, 128) << QColor(0, 0, 0);
     QTest::newRow("white and black") << int(Scheme::WhiteAndBlack)
-                                     << QGuiApplication::palette().color(QPalette::ButtonText)
-                                     << QColor(255, 255, 255);
+                                     << QGuiApplication::palette().color(QPalette::ButtonText) << QColor(255, 255, 255);
 }
 
 void TestFormatCommands::colorSchemes()
@@ -103,7 +102,7 @@ void TestFormatCommands::colorSchemes()
     QLabel readout;
     const auto display = [&]() -> QWidget & { return readout; };
     std::array<QAction, 4> actions;
-    std::array<QAction *, 4> items{};
+    std::array<QAction *, 4> items {};
     for (std::size_t i = 0; i < items.size(); ++i) {
         items[i] = &actions[i];
         actions[i].setCheckable(true);
@@ -133,8 +132,9 @@ void TestFormatCommands::whiteAndBlackUsesTheSystemButtonText()
     FakeTextArea text;
     QLabel readout;
     std::array<QAction, 4> actions;
-    std::array<QAction *, 4> items{&actions[0], &actions[1], &actions[2], &actions[3]};
-    scribix::format::applyColorScheme(Scheme::WhiteAndBlack, text, [&]() -> QWidget & { return readout; }, items);
+    std::array<QAction *, 4> items { &actions[0], &actions[1], &actions[2], &actions[3] };
+    scribix::format::applyColorScheme(
+        Scheme::WhiteAndBlack, text, [&]() -> QWidget & { return readout; }, items);
     QApplication::setPalette(saved);
     QCOMPARE(text.foreColor, QColor(10, 20, 30));
     QCOMPARE(readout.palette().color(readout.foregroundRole()), QColor(10, 20, 30));
