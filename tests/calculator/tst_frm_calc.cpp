@@ -50,6 +50,7 @@ void TestFrmCalc::init()
     QPixmap picture(32, 32);
     picture.fill(Qt::darkCyan);
     m_icon = QIcon(picture);
+    QLocale::setDefault(QLocale::c());
     m_desktop = std::make_unique<TestDesktop>();
     m_calc = std::make_unique<frmcalc>(m_desktop->desktop, m_icon);
 }
@@ -189,8 +190,6 @@ void TestFrmCalc::clickedKeysCompute()
 {
     QFETCH(QString, keys);
     QFETCH(QString, display);
-    QLocale::setDefault(QLocale::c());
-    m_calc = std::make_unique<frmcalc>(m_desktop->desktop, m_icon);
     m_calc->showModeless();
     click(keys);
     QCOMPARE(m_calc->Readout().text(), display);
