@@ -9,6 +9,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   # run: the X platform plugin and SVG icon engine
   qt6-qpa-plugins libqt6svg6
+  # spelling: Enchant 2 (its providers, hunspell's among them, come with the library)
+  # and the en_US dictionary; the tests check with it
+  libenchant-2-dev libenchant-2-2 hunspell-en-us
   # test: a real X server and a way to drive it, screenshots
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
   # test: reading the windows from outside through the accessibility bus

@@ -9,4 +9,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 cmake --preset run >/dev/null
 cmake --build --preset run
-exec build/run/src/app/scribix
+exec build/run/bin/scribix

@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include "calculator/frm_calc.h"
+#include "editing/spell_check_command.h"
 #include "format/color_schemes.h"
 #include "format/format_commands.h"
 #include "platform/menu_tree.h"
@@ -192,6 +193,16 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return platform::Form::eventFilter(watched, event);
 }
 
+void frmMain::mnuEditSpellCheck_Click()
+{
+    editing::checkSpelling(txtNotepad(), m_desktop.automation, [this] {
+        // Back in front of the word processor's window.
+        show();
+        window()->raise();
+        window()->activateWindow();
+    });
+}
+
 void frmMain::buildMenu(QMainWindow *window)
 {
     using Row = platform::MenuItemSpec;
@@ -215,7 +226,7 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuEditDelete", "mnuEdit", "&Delete", none},
         {"mnuEditsep", "mnuEdit", sep, none},
         {"mnuEditSelectAll", "mnuEdit", "Select &All", none},
-        {"mnuEditSpellCheck", "mnuEdit", "&Spell Check", none},
+        {"mnuEditSpellCheck", "mnuEdit", "&Spell Check", none, false, false, [this] { mnuEditSpellCheck_Click(); }},
         {"mnuEditsep1", "mnuEdit", sep, none},
         {"mnuEditdat", "mnuEdit", "&Insert Date and Time", none},
         {"mnuView", {}, "&View", none},

@@ -51,6 +51,8 @@ public:
     QPushButton *cmdSave() const { return m_cmdSave; }
     QAction *menuItem(const QString &name) const { return m_menu.value(name); }
 
+    void mnuEditSpellCheck_Click();
+
     platform::FileDialog cdbOpenSave;
     platform::FileDialog dlgCommonDialog;
     const QList<QIcon> ImageList1;

@@ -1,9 +1,13 @@
 #include "app/frm_main.h"
 #include "app/module1.h"
+#include "platform/automation.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
+#include "speller/enchant_dictionaries.h"
+#include "speller/spelling_dialog.h"
+#include "speller/spelling_server.h"
 
 #include <QApplication>
 
@@ -20,7 +24,14 @@ int main(int argc, char *argv[])
     scribix::platform::Forms forms;
     scribix::platform::QtMessageBox messageBox;
     scribix::platform::QtFileChooser fileChooser;
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser};
+    scribix::platform::AutomationRegistry automation;
+    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation};
+
+    // Our own word processor answers to "Word.Basic" for the spell check.
+    scribix::speller::EnchantDictionaries dictionaries;
+    scribix::speller::QtSpellingDialog spellingDialog;
+    scribix::speller::SpellingServer spellingServer(dictionaries, spellingDialog, messageBox);
+    spellingServer.registerIn(automation);
     QObject::connect(&forms, &scribix::platform::Forms::allUnloaded, &application, &QApplication::quit);
 
     scribix::app::Module1::Main(desktop);

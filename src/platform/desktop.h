@@ -2,6 +2,7 @@
 
 namespace scribix::platform {
 
+class AutomationRegistry;
 class FileChooser;
 class Forms;
 class MessageBox;
@@ -12,6 +13,7 @@ struct Desktop {
     Forms &forms;
     MessageBox &messageBox;
     FileChooser &fileChooser;
+    AutomationRegistry &automation;
 };
 
 } // namespace scribix::platform

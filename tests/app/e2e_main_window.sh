@@ -17,13 +17,17 @@ pid=$!
 
 win=""
 for _ in $(seq 100); do
-  win=$(xdotool search --name '^Scribix$' 2>/dev/null | head -n1 || true)
+  win=$(xdotool search --onlyvisible --name '^Scribix$' 2>/dev/null | head -n1 || true)
   [ -n "$win" ] && break
   sleep 0.1
 done
 [ -n "$win" ] || { echo "FAIL: no window named Scribix"; cat "$tmp/out"; exit 1; }
 
-xdotool windowfocus --sync "$win"
+# A window just mapped may not take the focus yet.
+for _ in $(seq 20); do
+  xdotool windowfocus --sync "$win" 2>/dev/null && break
+  sleep 0.1
+done
 xdotool type --delay 12 "Hello from the keyboard"
 kill -0 "$pid" || { echo "FAIL: scribix died while typing"; cat "$tmp/out"; exit 1; }
 

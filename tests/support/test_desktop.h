@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/automation.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
 #include "scripted_file_chooser.h"
@@ -10,5 +11,6 @@ struct TestDesktop {
     scribix::platform::Forms forms;
     ScriptedMessageBox messageBox;
     ScriptedFileChooser fileChooser;
-    scribix::platform::Desktop desktop{forms, messageBox, fileChooser};
+    scribix::platform::AutomationRegistry automation; // empty: no server answers
+    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation};
 };

@@ -1,0 +1,61 @@
+#include "app/frm_main.h"
+
+#include "platform/text_area.h"
+
+#include "scripted_automation.h"
+#include "test_desktop.h"
+
+#include <QAction>
+#include <QTest>
+
+using scribix::app::frmMain;
+
+// Edit, Spell Check from the main window's menu, against a scripted word processor.
+class TestFrmMainSpellCheck : public QObject
+{
+    Q_OBJECT
+private slots:
+    void menuItemRunsTheCommandAndBringsTheWindowBack();
+    void withoutWordProcessorTheTextStays();
+};
+
+void TestFrmMainSpellCheck::menuItemRunsTheCommandAndBringsTheWindowBack()
+{
+    TestDesktop desktop;
+    ScriptedAutomation wordProcessor;
+    wordProcessor.registerIn(desktop.automation, QStringLiteral("Word.Basic"));
+    wordProcessor.answer(QStringLiteral("Selection"), QStringLiteral("The cat\r"));
+    frmMain main(desktop.desktop);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(main.window()));
+    main.txtNotepad().setText(QStringLiteral("Teh cat"));
+    main.txtNotepad().setLocked(true);
+
+    // The word processor's window takes the front while the user checks.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    main.menuItem(QStringLiteral("mnuEditSpellCheck"))->trigger();
+    QCOMPARE(wordProcessor.log.size(), 9);
+    QCOMPARE(wordProcessor.log.first(), QStringLiteral("create"));
+    QCOMPARE(wordProcessor.log.last(), QStringLiteral("release"));
+    QCOMPARE(main.txtNotepad().text(), QStringLiteral("The cat"));
+    QVERIFY(QTest::qWaitForWindowActive(main.window()));
+}
+
+void TestFrmMainSpellCheck::withoutWordProcessorTheTextStays()
+{
+    TestDesktop desktop; // no server answers to "Word.Basic"
+    frmMain main(desktop.desktop);
+    main.show();
+    main.txtNotepad().setText(QStringLiteral("Teh cat"));
+    main.menuItem(QStringLiteral("mnuEditSpellCheck"))->trigger();
+    QCOMPARE(main.txtNotepad().text(), QStringLiteral("Teh cat"));
+    QVERIFY(main.window()->isVisible());
+    QVERIFY(desktop.messageBox.shown().isEmpty());
+}
+
+QTEST_MAIN(TestFrmMainSpellCheck)
+#include "tst_frm_main_spell_check.moc"
