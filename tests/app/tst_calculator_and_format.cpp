@@ -170,6 +170,8 @@ void TestCalculatorAndFormat::schemeBeforeTheCalculatorWasOpened()
     QFETCH(QColor, fore);
     QFETCH(QColor, back);
     m_main->menuItem(item)->trigger();
+    // The empty text area shows the scheme's background.
+    QCOMPARE(m_main->txtNotepad().widget()->grab().toImage().pixelColor(100, 100), back);
     // The scheme reached the display: the calculator is loaded, hidden.
     frmcalc &calc = m_main->frmcalc();
     QVERIFY(calc.isLoaded());
