@@ -7,6 +7,9 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  # printing: Qt's PDF output (Qt PrintSupport is part of qt6-base-dev), libcups to
+  # queue and cancel jobs, a fixed-pitch font that covers accented letters and the euro
+  libcups2-dev fonts-dejavu-core
   # run: the X platform plugin and SVG icon engine
   qt6-qpa-plugins libqt6svg6
   # spelling: Enchant 2 (its providers, hunspell's among them, come with the library)
@@ -16,6 +19,12 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
   # test: reading the windows from outside through the accessibility bus
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # test: a real print server with a queue that writes PDFs, and a way to read them
+  cups cups-bsd printer-driver-cups-pdf poppler-utils
+  # fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang-14 libclang-rt-14-dev
+  # test: read the clipboard from outside the program
+  xclip
 )
 
 missing=()

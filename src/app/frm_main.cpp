@@ -1,9 +1,13 @@
 #include "frm_main.h"
 
+#include "about/frm_about.h"
 #include "calculator/frm_calc.h"
+#include "editing/edit_commands.h"
 #include "editing/spell_check_command.h"
 #include "format/color_schemes.h"
 #include "format/format_commands.h"
+#include "format/view_commands.h"
+#include "format/word_count.h"
 #include "platform/menu_tree.h"
 #include "platform/message_box.h"
 #include "platform/plain_text_area.h"
@@ -36,11 +40,6 @@ constexpr QRect toolbar2Rect = twipsRect(2400, 1560, 3615, 390);
 constexpr QRect cmdOpenRect = twipsRect(360, 3000, 1455, 375);
 constexpr QRect cmdSaveRect = twipsRect(2640, 3240, 1335, 375);
 
-QIcon programIcon()
-{
-    return QIcon(QStringLiteral(":/images/scribix.svg"));
-}
-
 QList<QIcon> loadImages(std::initializer_list<const char *> names)
 {
     QList<QIcon> images;
@@ -58,6 +57,7 @@ frmMain::frmMain(const platform::Desktop &desktop)
     , ImageList1(loadImages({"new", "open", "save", "copy", "paste", "print", "sum"}))
     , ImageList2(loadImages({"align_center", "align_left", "align_right"}))
     , m_desktop(desktop)
+    , m_print(desktop.forms, desktop.printer, desktop.messageBox)
 {
     // The dialogs carry the product name as their title.
     cdbOpenSave.dialogTitle = platform::applicationTitle;
@@ -79,7 +79,7 @@ QWidget *frmMain::createWindow()
                                                  | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("frmMain"));
     window->setWindowTitle(platform::applicationTitle);
-    window->setWindowIcon(programIcon());
+    window->setWindowIcon(QIcon(QStringLiteral(":/images/scribix.svg")));
     buildMenu(window);
 
     auto *client = new QWidget(window);
@@ -122,6 +122,7 @@ QWidget *frmMain::createWindow()
                                        client);
     m_Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     m_Toolbar1->setGeometry(toolbar1Rect);
+    connect(m_Toolbar1, &platform::ToolBar::buttonClick, this, &frmMain::Toolbar1_ButtonClick);
 
     // The second toolbar lies below the first one's lower edge and is clipped away.
     m_Toolbar2 = new platform::ToolBar(
@@ -193,6 +194,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return platform::Form::eventFilter(watched, event);
 }
 
+void frmMain::mnuFilePrint_Click()
+{
+    m_print.run(txtNotepad().text());
+}
+
 void frmMain::mnuEditSpellCheck_Click()
 {
     editing::checkSpelling(txtNotepad(), m_desktop.automation, [this] {
@@ -216,25 +222,25 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuFileOpen", "mnuFile", "&Open...", ctrl(Qt::Key_O)},
         {"mnuFileSaveAs", "mnuFile", "Save &as...", ctrl(Qt::Key_A)},
         {"fsdbfh", "mnuFile", sep, none},
-        {"mnuFilePrint", "mnuFile", "&Print", ctrl(Qt::Key_P)},
+        {"mnuFilePrint", "mnuFile", "&Print", ctrl(Qt::Key_P), false, false, [this] { mnuFilePrint_Click(); }},
         {"mnuFilebar", "mnuFile", sep, none},
         {"mnuFileExit", "mnuFile", "E&xit", none},
         {"mnuEdit", {}, "&Edit", none},
-        {"mnuEditCut", "mnuEdit", "C&ut", ctrl(Qt::Key_X)},
-        {"mnuEditCopy", "mnuEdit", "&Copy", ctrl(Qt::Key_C)},
-        {"mnuEditPaste", "mnuEdit", "&Paste", ctrl(Qt::Key_V)},
-        {"mnuEditDelete", "mnuEdit", "&Delete", none},
+        {"mnuEditCut", "mnuEdit", "C&ut", ctrl(Qt::Key_X), false, false, [this] { mnuEditCut_Click(); }},
+        {"mnuEditCopy", "mnuEdit", "&Copy", ctrl(Qt::Key_C), false, false, [this] { mnuEditCopy_Click(); }},
+        {"mnuEditPaste", "mnuEdit", "&Paste", ctrl(Qt::Key_V), false, false, [this] { mnuEditPaste_Click(); }},
+        {"mnuEditDelete", "mnuEdit", "&Delete", none, false, false, [this] { mnuEditDelete_Click(); }},
         {"mnuEditsep", "mnuEdit", sep, none},
-        {"mnuEditSelectAll", "mnuEdit", "Select &All", none},
+        {"mnuEditSelectAll", "mnuEdit", "Select &All", none, false, false, [this] { mnuEditSelectAll_Click(); }},
         {"mnuEditSpellCheck", "mnuEdit", "&Spell Check", none, false, false, [this] { mnuEditSpellCheck_Click(); }},
         {"mnuEditsep1", "mnuEdit", sep, none},
-        {"mnuEditdat", "mnuEdit", "&Insert Date and Time", none},
+        {"mnuEditdat", "mnuEdit", "&Insert Date and Time", none, false, false, [this] { mnuEditdat_Click(); }},
         {"mnuView", {}, "&View", none},
-        {"mnuViewStatusBar", "mnuView", "Status &Bar", none, true, true},
-        {"mnuViewToolbar", "mnuView", "&Toolbar", none, true, true},
+        {"mnuViewStatusBar", "mnuView", "Status &Bar", none, true, true, [this] { mnuViewStatusBar_Click(); }},
+        {"mnuViewToolbar", "mnuView", "&Toolbar", none, true, true, [this] { mnuViewToolbar_Click(); }},
         {"mnuViewBar0", "mnuView", sep, none},
         {"mnuViewCalc", "mnuView", "&Calculator", QKeySequence(Qt::Key_F11), true, false, [this] { mnuViewCalc_Click(); }},
-        {"mnuViewClock", "mnuView", "Cloc&k", QKeySequence(Qt::Key_F12)},
+        {"mnuViewClock", "mnuView", "Cloc&k", QKeySequence(Qt::Key_F12), false, false, [this] { mnuViewClock_Click(); }},
         {"mnuFormat", {}, "Fo&rmat", none},
         {"mnuFormatLeft", "mnuFormat", "&Left Justified text", none, true, true, [this] { mnuFormatLeft_Click(); }},
         {"mnuFormatCenter", "mnuFormat", "&Center Justified Text", none, true, false,
@@ -244,7 +250,7 @@ void frmMain::buildMenu(QMainWindow *window)
         {"gfhxgfhfcg", "mnuFormat", sep, none},
         {"mnuFormatRead", "mnuFormat", "R&ead only", none, true, false, [this] { mnuFormatRead_Click(); }},
         {"bcfbgfbgf", "mnuFormat", sep, none},
-        {"mnuFormatwc", "mnuFormat", "W&ord Count", none},
+        {"mnuFormatwc", "mnuFormat", "W&ord Count", none, false, false, [this] { mnuFormatwc_Click(); }},
         {"jghvj", "mnuFormat", sep, none},
         {"mnuFormatColors", "mnuFormat", "Colo&rs", none},
         {"mnuFormatColorswb", "mnuFormatColors", "Use &White and Black", none, true, true,
@@ -256,8 +262,8 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuFormatColorsBS", "mnuFormatColors", "Use B&lack and Silver", none, true, false,
          [this] { mnuFormatColorsBS_Click(); }},
         {"mnuHelp", {}, "&Help", none},
-        {"mnuHelpHelp", "mnuHelp", "&Help Topics", QKeySequence(Qt::Key_F1)},
-        {"mnuHelpAbout", "mnuHelp", "&About  Scribix", none},
+        {"mnuHelpHelp", "mnuHelp", "&Help Topics", QKeySequence(Qt::Key_F1), false, false, [this] { mnuHelpHelp_Click(); }},
+        {"mnuHelpAbout", "mnuHelp", "&About  Scribix", none, false, false, [this] { mnuHelpAbout_Click(); }},
     };
     m_menu = platform::buildMenuTree(window->menuBar(), rows);
 }
@@ -265,7 +271,8 @@ void frmMain::buildMenu(QMainWindow *window)
 calculator::frmcalc &frmMain::frmcalc()
 {
     if (!m_frmcalc) {
-        m_frmcalc = std::make_unique<calculator::frmcalc>(m_desktop, programIcon());
+        // The calculator carries the main window's own icon.
+        m_frmcalc = std::make_unique<calculator::frmcalc>(m_desktop, window()->windowIcon());
         connect(m_frmcalc.get(), &calculator::frmcalc::uncheckViewCalc, this, [this] {
             // Only a loaded main window has a menu to clear.
             if (QAction *item = menuItem(QStringLiteral("mnuViewCalc")))
@@ -333,6 +340,80 @@ void frmMain::mnuFormatColorsbw_Click()
 void frmMain::mnuFormatColorsBS_Click()
 {
     applyColorScheme(format::Scheme::BlackAndSilver);
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    // Made on first use; the About box shows the main window's own icon.
+    if (!m_frmAbout)
+        m_frmAbout = std::make_unique<about::frmAbout>(m_desktop, window()->windowIcon());
+    m_frmAbout->showModal(window());
+}
+
+void frmMain::mnuEditCut_Click()
+{
+    editing::cut(txtNotepad(), m_desktop.keystrokes);
+}
+
+void frmMain::mnuEditCopy_Click()
+{
+    editing::copy(txtNotepad(), m_desktop.keystrokes);
+}
+
+void frmMain::mnuEditPaste_Click()
+{
+    editing::paste(txtNotepad(), m_desktop.keystrokes);
+}
+
+void frmMain::mnuEditDelete_Click()
+{
+    editing::deleteSelection(txtNotepad(), m_desktop.keystrokes);
+}
+
+void frmMain::mnuEditSelectAll_Click()
+{
+    editing::selectAll(txtNotepad());
+}
+
+void frmMain::mnuEditdat_Click()
+{
+    editing::insertDateTime(m_desktop.keystrokes, m_desktop.clock);
+}
+
+void frmMain::mnuViewStatusBar_Click()
+{
+    format::toggleStatusBar(*menuItem(QStringLiteral("mnuViewStatusBar")), *m_sbStatusBar);
+}
+
+void frmMain::mnuViewToolbar_Click()
+{
+    format::toggleToolbar(*menuItem(QStringLiteral("mnuViewToolbar")), *m_Toolbar1);
+}
+
+void frmMain::mnuViewClock_Click()
+{
+    format::showClock(m_desktop.messageBox, m_desktop.clock);
+}
+
+void frmMain::mnuFormatwc_Click()
+{
+    format::showWordCount(txtNotepad(), m_desktop.messageBox);
+}
+
+void frmMain::mnuHelpHelp_Click()
+{
+    format::showHelp(m_desktop.messageBox);
+}
+
+void frmMain::Toolbar1_ButtonClick(const platform::ToolButton &Button)
+{
+    const QHash<QString, std::function<void()>> commands = {
+        {QStringLiteral("Print"), [this] { mnuFilePrint_Click(); }},
+        {QStringLiteral("Copy"), [this] { mnuEditCopy_Click(); }},
+        {QStringLiteral("Paste"), [this] { mnuEditPaste_Click(); }},
+    };
+    if (const auto command = commands.find(Button.key); command != commands.end())
+        (*command)();
 }
 
 } // namespace scribix::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/print_command.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
@@ -22,6 +23,10 @@ class TextArea;
 class ToolBar;
 struct ToolButton;
 } // namespace scribix::platform
+
+namespace scribix::about {
+class frmAbout;
+} // namespace scribix::about
 
 namespace scribix::calculator {
 class frmcalc;
@@ -51,6 +56,7 @@ public:
     QPushButton *cmdSave() const { return m_cmdSave; }
     QAction *menuItem(const QString &name) const { return m_menu.value(name); }
 
+    void mnuFilePrint_Click();
     void mnuEditSpellCheck_Click();
 
     platform::FileDialog cdbOpenSave;
@@ -61,15 +67,32 @@ public:
     // The calculator window's one instance, created the first time anything refers to it.
     calculator::frmcalc &frmcalc();
 
+    // Edit
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
+    void mnuEditSelectAll_Click();
+    void mnuEditdat_Click();
+    // View
+    void mnuViewStatusBar_Click();
+    void mnuViewToolbar_Click();
     void mnuViewCalc_Click();
+    void mnuViewClock_Click();
+    // Format
     void mnuFormatLeft_Click();
     void mnuFormatCenter_Click();
     void mnuFormatRight_Click();
     void mnuFormatRead_Click();
+    void mnuFormatwc_Click();
     void mnuFormatColorswb_Click();
     void mnuFormatColorspy_Click();
     void mnuFormatColorsbw_Click();
     void mnuFormatColorsBS_Click();
+    // Help
+    void mnuHelpHelp_Click();
+    // Runs the menu command of the clicked button, found by its key.
+    void Toolbar1_ButtonClick(const platform::ToolButton &Button);
 
 protected:
     QWidget *createWindow() override;
@@ -83,7 +106,10 @@ private:
     void alignText(platform::TextArea::Alignment alignment);
     void applyColorScheme(format::Scheme scheme);
 
+    void mnuHelpAbout_Click();
+
     platform::Desktop m_desktop;
+    document::PrintCommand m_print;
     platform::PlainTextArea *m_txtNotepad = nullptr;
     platform::StatusBar *m_sbStatusBar = nullptr;
     platform::ToolBar *m_Toolbar1 = nullptr;
@@ -92,6 +118,7 @@ private:
     QPushButton *m_cmdSave = nullptr;
     QHash<QString, QAction *> m_menu;
     bool m_centredWithFrame = false;
+    std::unique_ptr<about::frmAbout> m_frmAbout;
     // Last, so that it goes first: its end still finds the menu to clear its item.
     std::unique_ptr<calculator::frmcalc> m_frmcalc;
 };

@@ -1,10 +1,16 @@
 #include "app/frm_main.h"
 #include "app/module1.h"
 #include "platform/automation.h"
+#include "platform/build_info.h"
+#include "platform/clock.h"
+#include "platform/cups_printer.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
+#include "platform/keystrokes.h"
 #include "platform/message_box.h"
+#include "platform/program_launcher.h"
+#include "platform/registry.h"
 #include "speller/enchant_dictionaries.h"
 #include "speller/spelling_dialog.h"
 #include "speller/spelling_server.h"
@@ -25,7 +31,12 @@ int main(int argc, char *argv[])
     scribix::platform::QtMessageBox messageBox;
     scribix::platform::QtFileChooser fileChooser;
     scribix::platform::AutomationRegistry automation;
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation};
+    scribix::platform::CupsPrinter printer;
+    scribix::platform::Registry registry(QString::fromUtf8(scribix::buildInfo::registryHive));
+    scribix::platform::QtProgramLauncher launcher;
+    scribix::platform::QtKeystrokes keystrokes;
+    const scribix::platform::SystemClock clock;
+    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry, launcher, keystrokes, clock, printer};
 
     // Our own word processor answers to "Word.Basic" for the spell check.
     scribix::speller::EnchantDictionaries dictionaries;

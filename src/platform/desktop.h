@@ -3,9 +3,14 @@
 namespace scribix::platform {
 
 class AutomationRegistry;
+class Clock;
 class FileChooser;
 class Forms;
+class Keystrokes;
 class MessageBox;
+class Printer;
+class ProgramLauncher;
+class Registry;
 
 // The desktop facilities a window may ask for. The program hands the real ones to
 // its windows at start-up; tests hand in doubles.
@@ -14,6 +19,11 @@ struct Desktop {
     MessageBox &messageBox;
     FileChooser &fileChooser;
     AutomationRegistry &automation;
+    Registry &registry;
+    ProgramLauncher &launcher;
+    Keystrokes &keystrokes;
+    const Clock &clock;
+    Printer &printer;
 };
 
 } // namespace scribix::platform

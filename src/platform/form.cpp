@@ -76,14 +76,23 @@ void Form::show()
 void Form::showModal(QWidget *owner)
 {
     load();
+    // Frame centred on the owner's frame. The window's own frame is known only once it
+    // is shown, so it is placed again then.
+    const auto centreOverOwner = [&] {
+        QRect frame = m_window->frameGeometry();
+        frame.moveCenter(owner->frameGeometry().center());
+        m_window->move(frame.topLeft());
+    };
     if (owner) {
         m_window->setParent(owner, m_window->windowFlags());
-        m_window->move(owner->geometry().center() - m_window->rect().center());
+        centreOverOwner();
     }
     m_window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
     m_window->show();
+    if (owner)
+        centreOverOwner();
     loop.exec();
 }
 

@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include "restore_active_window.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -7,7 +9,8 @@ namespace scribix::platform {
 
 MessageBox::Answer QtMessageBox::show(const QString &prompt, Buttons buttons, Icon icon, const QString &title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    const RestoreActiveWindow owner;
+    QMessageBox box(owner.window());
     box.setWindowTitle(title.isEmpty() ? applicationTitle : title);
     box.setText(prompt);
     switch (icon) {

@@ -3,14 +3,35 @@
 #include "platform/automation.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
+#include "platform/registry.h"
+#include "recording_launcher.h"
+#include "fixed_clock.h"
+#include "recording_keystrokes.h"
+#include "recording_printer.h"
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
 
-// Every desktop facility as a test double, owned together.
+#include <QTemporaryDir>
+
+// Every desktop facility as a test double, owned together. The registry is the real
+// one over a hive file of its own, absent until a test writes it.
 struct TestDesktop {
     scribix::platform::Forms forms;
     ScriptedMessageBox messageBox;
     ScriptedFileChooser fileChooser;
     scribix::platform::AutomationRegistry automation; // empty: no server answers
-    scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation};
+    RecordingPrinter printer;
+    QTemporaryDir hiveDir;
+    scribix::platform::Registry registry{hiveDir.filePath(QStringLiteral("registry.reg"))};
+    RecordingLauncher launcher;
+    RecordingKeystrokes keystrokes;
+    FixedClock clock;
+    scribix::platform::Desktop desktop = withKeystrokes(keystrokes);
+
+    // The same doubles, typing with other keystrokes (the real ones, for tests that
+    // need keys to arrive).
+    scribix::platform::Desktop withKeystrokes(scribix::platform::Keystrokes &keys)
+    {
+        return {forms, messageBox, fileChooser, automation, registry, launcher, keys, clock, printer};
+    }
 };

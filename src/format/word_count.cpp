@@ -1,0 +1,57 @@
+#include "word_count.h"
+
+#include "platform/message_box.h"
+#include "platform/text_area.h"
+
+#include <QString>
+
+namespace scribix::format {
+
+namespace {
+
+// A non-empty piece is one that some character starts: a non-separator at the start of
+// the text or right after its separator. Counting those starts counts the pieces of
+// both splits without building one.
+int piecesStarted(char16_t before, char16_t c)
+{
+    return ((before == u' ') & (c != u' ')) + ((before == u'\n') & (c != u'\n'));
+}
+
+// A fixed-length block with a 16-bit tally (a character starts at most one piece) is a
+// loop the compiler turns into vector instructions: the count then runs about as fast
+// as a plain scan of the text for one character.
+constexpr qsizetype blockSize = 4096;
+
+int piecesStartedInBlock(const char16_t *before, const char16_t *chars)
+{
+    quint16 started = 0;
+    for (qsizetype j = 0; j < blockSize; ++j)
+        started += piecesStarted(before[j], chars[j]);
+    return started;
+}
+
+} // namespace
+
+qsizetype wordCount(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    const char16_t *chars = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype pieces = (chars[0] != u' ') + (chars[0] != u'\n');
+    qsizetype i = 1;
+    for (; i + blockSize <= size; i += blockSize)
+        pieces += piecesStartedInBlock(chars + i - 1, chars + i);
+    for (; i < size; ++i)
+        pieces += piecesStarted(chars[i - 1], chars[i]);
+    return pieces - 1;
+}
+
+void showWordCount(const platform::TextArea &text, platform::MessageBox &messageBox)
+{
+    const qsizetype count = wordCount(text.text());
+    messageBox.show(QStringLiteral("There are: ") + QString::number(count) + QStringLiteral(" Words"),
+        platform::MessageBox::Buttons::Ok, platform::MessageBox::Icon::None, QStringLiteral("WordCount"));
+}
+
+} // namespace scribix::format

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringView>
+
+namespace scribix::platform {
+class MessageBox;
+class TextArea;
+} // namespace scribix::platform
+
+namespace scribix::format {
+
+// The number of words in text, as the word count defines it: split the text once at
+// spaces and once at line feeds, and add the non-empty pieces of both splits, less 1
+// (P + L - 1); the empty text counts 0. Carriage returns stay inside the pieces and
+// tabs separate nothing, so blank lines and spaces beside a line break count too.
+// One pass over the text; no piece is built.
+qsizetype wordCount(QStringView text);
+
+// Tells the user the count of the text area's words in a message box.
+void showWordCount(const platform::TextArea &text, platform::MessageBox &messageBox);
+
+} // namespace scribix::format

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace scribix::platform {
+
+// One key press as the keyboard would deliver it.
+struct KeyStroke {
+    int key = 0; // Qt::Key
+    Qt::KeyboardModifiers modifiers;
+    QString text; // what the key types; empty for a command key
+};
+
+// The keystroke notation: "^" before a key holds Ctrl down for it ("^X" is Ctrl+X,
+// never Ctrl+Shift+X), "{DEL}" is the Delete key, "{^}", "{{}" and "{}}" type the
+// notation's own special characters, "\t" and "\n" are Tab and Enter, and any other
+// character types itself. Returns nothing for a string that breaks these rules.
+std::optional<QList<KeyStroke>> parseKeystrokes(QStringView notation);
+
+// The notation that types text literally, character for character.
+QString literalKeystrokes(QStringView text);
+
+// Keystroke injection: keys handed to whatever widget has the keyboard focus, as if
+// typed there. The notation must be valid; a broken one is a fault of the caller.
+class Keystrokes
+{
+public:
+    virtual ~Keystrokes() = default;
+    // Queues the keys and returns at once: they are delivered after the caller has
+    // returned to the event loop, in order with other input.
+    virtual void send(const QString &notation) = 0;
+};
+
+// Posts each key to itself and, when it arrives, hands it to the widget that has the
+// focus at that moment. Qt lets that widget claim the key before the window's
+// shortcuts see it, as for a typed key: a key the widget leaves alone runs the menu
+// item that has it as its shortcut.
+class QtKeystrokes final : public QObject, public Keystrokes
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void send(const QString &notation) override;
+
+protected:
+    void customEvent(QEvent *event) override;
+};
+
+} // namespace scribix::platform

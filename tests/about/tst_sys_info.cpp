@@ -1,0 +1,239 @@
+#include "about/sys_info.h"
+#include "platform/program_launcher.h"
+#include "platform/registry.h"
+
+#include "fixture_files.h"
+#include "recording_launcher.h"
+#include "scripted_message_box.h"
+#include "unprivileged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace scribix::platform;
+using scribix::about::SysInfo;
+
+namespace {
+
+const QByteArray toolKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n";
+const QByteArray folderKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n";
+const QString unavailable = QStringLiteral("System Information Is Unavailable At This Time");
+
+} // namespace
+
+class TestSysInfo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void startSysInfo_data();
+    void startSysInfo();
+    void getKeyValue_data();
+    void getKeyValue();
+    void readsTheSystemHiveAsAnOrdinaryUser();
+    void reallyStartsTheRegisteredProgram();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_hivePath;
+};
+
+void TestSysInfo::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_hivePath = m_dir.filePath(QStringLiteral("registry.reg"));
+    QFile::remove(m_hivePath);
+}
+
+void TestSysInfo::startSysInfo_data()
+{
+    QTest::addColumn<QByteArray>("hive"); // without its header; empty: no hive file
+    QTest::addColumn<QStringList>("programs");
+    QTest::addColumn<QStringList>("searched");
+    QTest::addColumn<QStringList>("started");
+    QTest::addColumn<bool>("message");
+
+    const QByteArray folder = folderKey + "\"MSINFO\"=\"/opt/info\"\n";
+    const QString inFolder = QStringLiteral("/opt/info\\MSINFO32.EXE");
+    const QStringList none;
+
+    QTest::newRow("location 1 startable, location 2 never read")
+        << toolKey + "\"PATH\"=\"/opt/tool/sys info\"\n" + folder << QStringList { "/opt/tool/sys info", inFolder }
+        << none << QStringList { "/opt/tool/sys info" } << false;
+    QTest::newRow("location 1 names a missing file: no second chance")
+        << toolKey + "\"PATH\"=\"/opt/gone\"\n" + folder << QStringList { inFolder } << none
+        << QStringList { "/opt/gone" } << true;
+    QTest::newRow("only location 2, file there")
+        << folder << QStringList { inFolder } << QStringList { inFolder } << QStringList { inFolder } << false;
+    QTest::newRow("only location 2, file missing") << folder << none << QStringList { inFolder } << none << true;
+    QTest::newRow("location 1 key without its value falls through")
+        << toolKey + folder << QStringList { inFolder } << QStringList { inFolder } << QStringList { inFolder }
+        << false;
+    QTest::newRow("both absent") << QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n") << none << none << none
+                                 << true;
+    QTest::newRow("no hive file") << QByteArray() << none << none << none << true;
+    QTest::newRow("names ignore case") << QByteArray(
+        "[hkey_local_machine\\software\\microsoft\\shared tools\\msinfo]\n\"path\"=\"/opt/t\"\n")
+                                       << QStringList { "/opt/t" } << none << QStringList { "/opt/t" } << false;
+    QTest::newRow("Windows folder keeps its backslashes for the launcher")
+        << folderKey + "\"MSINFO\"=\"C:\\\\Tools\"\n"
+        << QStringList { "C:\\Tools\\MSINFO32.EXE" } << QStringList { "C:\\Tools\\MSINFO32.EXE" }
+        << QStringList { "C:\\Tools\\MSINFO32.EXE" } << false;
+
+    const QString filled(1023, 'p');
+    QTest::newRow("1023 characters and the NUL fill the buffer")
+        << toolKey + "\"PATH\"=\"" + filled.toLatin1() + "\"\n"
+        << QStringList { filled } << none << QStringList { filled } << false;
+    QTest::newRow("1024 bytes with no NUL under location 1 end it all")
+        << toolKey + "\"PATH\"=hex(1):" + regHexList(QByteArray(1024, 'p')) + "\n" + folder << QStringList { inFolder }
+        << none << none << true;
+    QTest::newRow("1024 bytes with no NUL under location 2")
+        << folderKey + "\"MSINFO\"=hex(1):" + regHexList(QByteArray(1024, 'p')) + "\n"
+        << none << none << none << true;
+    QTest::newRow("a value too long for the buffer is not found")
+        << toolKey + "\"PATH\"=\"" + QByteArray(1100, 'p') + "\"\n" + folder << QStringList { inFolder }
+        << QStringList { inFolder } << QStringList { inFolder } << false;
+    QTest::newRow("an embedded NUL cuts the path")
+        << toolKey + "\"PATH\"=hex(1):" + regHexList(QByteArray("/opt/a\0junk\0", 12)) + "\n"
+        << QStringList { "/opt/a" } << none << QStringList { "/opt/a" } << false;
+    QTest::newRow("other type under location 1 starts the empty path")
+        << toolKey + "\"PATH\"=hex:2f,6f\n" + folder << QStringList { inFolder } << none << QStringList { "" } << true;
+    QTest::newRow("other type under location 2 looks in the root folder")
+        << folderKey + "\"MSINFO\"=hex(0):\n"
+        << QStringList { "\\MSINFO32.EXE" } << QStringList { "\\MSINFO32.EXE" } << QStringList { "\\MSINFO32.EXE" }
+        << false;
+    QTest::newRow("other type under location 2, nothing in the root folder")
+        << folderKey + "\"MSINFO\"=hex(0):\n"
+        << none << QStringList { "\\MSINFO32.EXE" } << none << true;
+    QTest::newRow("a number under location 1 is no program")
+        << toolKey + "\"PATH\"=dword:0000010a\n" + folder << QStringList { inFolder } << none << QStringList { "266" }
+        << true;
+}
+
+void TestSysInfo::startSysInfo()
+{
+    QFETCH(QByteArray, hive);
+    QFETCH(QStringList, programs);
+    QFETCH(QStringList, searched);
+    QFETCH(QStringList, started);
+    QFETCH(bool, message);
+
+    if (!hive.isEmpty())
+        QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n\n" + hive));
+    Registry registry(m_hivePath);
+    RecordingLauncher launcher;
+    for (const QString &program : programs)
+        launcher.addProgram(program);
+    ScriptedMessageBox box;
+
+    SysInfo(registry, launcher, box).StartSysInfo();
+
+    QCOMPARE(launcher.searched(), searched);
+    QStringList startedPaths;
+    for (const auto &start : launcher.started()) {
+        startedPaths.append(start.path);
+        QCOMPARE(start.windowStyle, 1);
+    }
+    QCOMPARE(startedPaths, started);
+    QCOMPARE(box.shown().size(), message ? 1 : 0);
+    if (message) {
+        const auto &shown = box.shown().first();
+        QCOMPARE(shown.prompt, unavailable);
+        QCOMPARE(shown.buttons, ScriptedMessageBox::Buttons::Ok);
+        QCOMPARE(shown.icon, ScriptedMessageBox::Icon::None);
+        QCOMPARE(shown.title, QStringLiteral("Scribix"));
+    }
+}
+
+void TestSysInfo::getKeyValue_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("keyVal");
+
+    QTest::newRow("text loses its NUL") << QByteArray("\"V\"=\"/usr/bin/hardinfo\"") << true << "/usr/bin/hardinfo";
+    QTest::newRow("text in the locale's encoding")
+        << QByteArray("\"V\"=\"/opt/caf\xc3\xa9\"") << true << "/opt/caf\u00e9";
+    QTest::newRow("number as decimal digits") << QByteArray("\"V\"=dword:0000000a") << true << "10";
+    QTest::newRow("number with zero bytes inside") << QByteArray("\"V\"=dword:00010000") << true << "65536";
+    QTest::newRow("largest number") << QByteArray("\"V\"=dword:ffffffff") << true << "4294967295";
+    QTest::newRow("short number data") << QByteArray("\"V\"=hex(4):0c") << true << "12";
+    QTest::newRow("other type keeps what was there") << QByteArray("\"V\"=hex(2):41,00") << true << "before";
+    QTest::newRow("missing value empties it") << QByteArray("\"W\"=\"x\"") << false << "";
+}
+
+void TestSysInfo::getKeyValue()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, read);
+    QFETCH(QString, keyVal);
+
+    QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme]\n" + data + "\n"));
+    Registry registry(m_hivePath);
+    RecordingLauncher launcher;
+    ScriptedMessageBox box;
+    QString value = QStringLiteral("before");
+    QCOMPARE(SysInfo(registry, launcher, box).GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Acme", "V", value), read);
+    QCOMPARE(value, keyVal);
+}
+
+void TestSysInfo::readsTheSystemHiveAsAnOrdinaryUser()
+{
+    // The installed hive: everyone may read it, only its owner write it.
+    QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n" + toolKey + "\"PATH\"=\"/usr/bin/hardinfo\"\n"));
+    QVERIFY(QFile::setPermissions(m_hivePath,
+        QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+            | (::geteuid() == 0 ? QFile::WriteOwner : QFile::Permissions())));
+    openPathForOthers(m_hivePath);
+
+    QString whyNot;
+    const auto answer = runUnprivileged(
+        [&] {
+            Registry registry(m_hivePath);
+            RecordingLauncher launcher;
+            ScriptedMessageBox box;
+            QString path;
+            const bool read
+                = SysInfo(registry, launcher, box)
+                      .GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path);
+            return QByteArray(read ? "read " : "not read ") + path.toUtf8();
+        },
+        &whyNot);
+    if (!answer)
+        QSKIP(qPrintable(whyNot));
+    QCOMPARE(*answer, QByteArray("read /usr/bin/hardinfo"));
+}
+
+void TestSysInfo::reallyStartsTheRegisteredProgram()
+{
+    // Spaces, a semicolon and a $ in the path: split or given to a shell, it would
+    // not be this program that runs.
+    const QString folder = m_dir.filePath(QStringLiteral("sys info; $(touch shell-ran)"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString script = folder + QStringLiteral("/info tool.sh");
+    QVERIFY(writeFixture(script, "#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/ran\"\n"));
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QByteArray escaped = script.toUtf8();
+    escaped.replace("\\", "\\\\").replace("\"", "\\\"");
+    QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n" + toolKey + "\"PATH\"=\"" + escaped + "\"\n"));
+
+    Registry registry(m_hivePath);
+    QtProgramLauncher launcher;
+    ScriptedMessageBox box;
+    SysInfo(registry, launcher, box).StartSysInfo();
+
+    QVERIFY(box.shown().isEmpty());
+    QFile ran(folder + QStringLiteral("/ran"));
+    QTRY_VERIFY(ran.exists() && ran.size() > 0);
+    QVERIFY(ran.open(QIODevice::ReadOnly));
+    QCOMPARE(ran.readAll(), QByteArray("0\n")); // no arguments
+    QVERIFY(!QFile::exists(QStringLiteral("shell-ran")));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("shell-ran"))));
+}
+
+QTEST_GUILESS_MAIN(TestSysInfo)
+#include "tst_sys_info.moc"

@@ -1,0 +1,94 @@
+#include "format/word_count.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using scribix::format::wordCount;
+
+namespace {
+
+// The count exactly as its definition reads: two real splits, each empty piece taking
+// one off, and the empty text (which has no pieces at all) coming out at 0.
+QStringList pieces(const QString &text, QChar separator)
+{
+    return text.isEmpty() ? QStringList() : text.split(separator);
+}
+
+qsizetype countBySplitting(const QString &text)
+{
+    const QStringList atSpaces = pieces(text, u' ');
+    qint32 count = static_cast<qint32>(atSpaces.size()) - 1;
+    for (const QString &piece : atSpaces)
+        count -= piece.isEmpty();
+    const QStringList atLineFeeds = pieces(text, u'\n');
+    count += static_cast<qint32>(atLineFeeds.size()) - 1;
+    for (const QString &piece : atLineFeeds)
+        count -= piece.isEmpty();
+    if (count == -2)
+        count = -1;
+    return count + 1;
+}
+
+} // namespace
+
+class TestWordCount : public QObject
+{
+    Q_OBJECT
+private slots:
+    void counts_data();
+    void counts();
+    void agreesWithTheTwoSplits();
+};
+
+void TestWordCount::counts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("expected");
+    QTest::newRow("empty") << "" << qsizetype(0);
+    QTest::newRow("one word") << "hello" << qsizetype(1);
+    QTest::newRow("two words") << "hello world" << qsizetype(2);
+    QTest::newRow("runs of spaces, leading and trailing") << "  hello   world  " << qsizetype(2);
+    QTest::newRow("a single space") << " " << qsizetype(0);
+    QTest::newRow("two lines") << "one two\r\nthree four" << qsizetype(4);
+    QTest::newRow("final line break") << "one\r\n" << qsizetype(1);
+    QTest::newRow("two lines, final break") << "one\r\ntwo\r\n" << qsizetype(2);
+    QTest::newRow("only a line break") << "\r\n" << qsizetype(1);
+    QTest::newRow("blank line between") << "one\r\n\r\ntwo" << qsizetype(3);
+    QTest::newRow("two line breaks") << "\r\n\r\n" << qsizetype(2);
+    QTest::newRow("space before the line break") << "one \r\ntwo" << qsizetype(3);
+    QTest::newRow("spaces on both sides of the break") << "one two \r\n three" << qsizetype(5);
+    QTest::newRow("tabs do not separate") << "one\ttwo" << qsizetype(1);
+    QTest::newRow("bare line feeds") << "a\nb\nc" << qsizetype(3);
+}
+
+void TestWordCount::counts()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, expected);
+    QCOMPARE(wordCount(text), expected);
+    QCOMPARE(countBySplitting(text), expected);
+}
+
+void TestWordCount::agreesWithTheTwoSplits()
+{
+    // Texts built from the characters that matter, runs and edges included: many short
+    // ones, and long ones whose pieces straddle the blocks the count works in.
+    const QString alphabet = QStringLiteral("  \r\n\n\tab");
+    QRandomGenerator random(20001011);
+    for (int run = 0; run < 5100; ++run) {
+        QString text;
+        const int length = run < 5000 ? random.bounded(16) : random.bounded(4000, 13000);
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(random.bounded(alphabet.size()));
+        const qsizetype expected = countBySplitting(text);
+        if (wordCount(text) != expected) {
+            const QString shown = length < 100 ? QString(text).replace(u'\r', u'R').replace(u'\n', u'N')
+                                               : QStringLiteral("%1 characters").arg(length);
+            QFAIL(qPrintable(
+                QStringLiteral("%1 for %2, splitting gives %3").arg(wordCount(text)).arg(shown).arg(expected)));
+        }
+    }
+}
+
+QTEST_MAIN(TestWordCount)
+#include "tst_word_count.moc"

@@ -1,0 +1,10 @@
+#include "recording_keystrokes.h"
+
+#include <stdexcept>
+
+void RecordingKeystrokes::send(const QString &notation)
+{
+    if (!scribix::platform::parseKeystrokes(notation))
+        throw std::invalid_argument("bad keystroke notation: " + notation.toStdString());
+    m_sent.append(notation);
+}
