@@ -13,43 +13,36 @@ if [ -z "${E2E_IN_DBUS:-}" ]; then
   # The runtime directory lies outside the session bus that dbus-run-session starts.
   XDG_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR
-  E2E_IN_DBUS=1 exec dbus-run-session -- "$0" "$@"
+  status=0
+  E2E_IN_DBUS=1 dbus-run-session -- "$0" "$@" || status=$?
+  rm -rf "$XDG_RUNTIME_DIR"
+  exit "$status"
 fi
 
-tmp=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp" "$XDG_RUNTIME_DIR"' EXIT
-export XDG_CONFIG_HOME=$tmp/config HOME=$tmp QT_QPA_PLATFORM=xcb
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# German numbers; this machine need not have the locale installed for Qt to use it.
+unset LC_ALL
+export LANG=C.UTF-8
+export LC_NUMERIC=de_DE.UTF-8 2>/dev/null
 # Start the accessibility bus first, so that the program finds it when it starts.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
+# Starts the binary and focuses its main window: $win, $pid, fail, close_and_check_exit.
+source "$here/../app/e2e_common.sh" "$binary"
 
-env -u LC_ALL LANG=C.UTF-8 LC_NUMERIC=de_DE.UTF-8 "$binary" >"$tmp/out" 2>&1 &
-pid=$!
-
-fail() {
-  echo "FAIL: $*"
-  cat "$tmp/out"
-  exit 1
-}
-
-find_window() {
-  local id=""
+calc=""
+open_calculator() {
+  xdotool windowfocus --sync "$win"
+  xdotool key F11
+  calc=""
   for _ in $(seq 100); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
-    [ -n "$id" ] && break
+    calc=$(xdotool search --onlyvisible --name '^Tallymax$' 2>/dev/null | head -n1 || true)
+    [ -n "$calc" ] && break
     sleep 0.1
   done
-  echo "$id"
+  [ -n "$calc" ] || fail "F11 opened no window named Tallymax"
 }
 
-main=$(find_window Scribix)
-[ -n "$main" ] || fail "no window named Scribix"
-xdotool windowfocus --sync "$main"
-xdotool key F11
-calc=$(find_window Tallymax)
-[ -n "$calc" ] || fail "F11 opened no window named Tallymax"
-
+open_calculator
 eval "$(xdotool getwindowgeometry --shell "$calc")"
 [ "$WIDTH" -eq 218 ] && [ "$HEIGHT" -eq 198 ] || fail "calculator is ${WIDTH}x${HEIGHT}, want 218x198"
 [ "$X" -eq 172 ] && [ "$Y" -eq 94 ] || fail "calculator at $X,$Y, want 172,94"
@@ -111,27 +104,11 @@ for _ in $(seq 50); do
   xdotool search --onlyvisible --name '^Tallymax$' >/dev/null 2>&1 || break
   sleep 0.1
 done
-xdotool windowfocus --sync "$main"
-xdotool key F11
-calc=$(find_window Tallymax)
-[ -n "$calc" ] || fail "F11 did not reopen the calculator"
+open_calculator
 expect "0," "reopening"
-xdotool windowfocus --sync "$main"
-xdotool key F11
+open_calculator
 [ "$(xdotool search --name '^Tallymax$' | wc -l)" -eq 1 ] || fail "a second F11 made a second calculator"
 
 /usr/bin/python3 "$here/../app/close_window.py" "$calc"
-/usr/bin/python3 "$here/../app/close_window.py" "$main"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "scribix still running after its windows were closed"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "scribix exited with $status"
-if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$tmp/out"; then
-  fail "sanitizer report"
-fi
+close_and_check_exit
 echo "e2e: calculator computed, read back and closed cleanly"
