@@ -25,6 +25,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   # test: read the clipboard from outside the program
   xclip
+  # test: locale sources for localedef, to build a single-byte locale (ISO-8859-1)
+  locales
 )
 
 missing=()

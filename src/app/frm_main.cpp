@@ -2,6 +2,7 @@
 
 #include "about/frm_about.h"
 #include "calculator/frm_calc.h"
+#include "document/file_commands.h"
 #include "editing/edit_commands.h"
 #include "editing/spell_check_command.h"
 #include "format/color_schemes.h"
@@ -11,6 +12,7 @@
 #include "platform/menu_tree.h"
 #include "platform/message_box.h"
 #include "platform/plain_text_area.h"
+#include "platform/settings_store.h"
 #include "platform/status_bar.h"
 #include "platform/tool_bar.h"
 #include "platform/units.h"
@@ -107,6 +109,8 @@ QWidget *frmMain::createWindow()
     m_cmdSave = new QPushButton(QStringLiteral("Save"), client);
     m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
     m_cmdSave->setGeometry(cmdSaveRect);
+    connect(m_cmdOpen, &QPushButton::clicked, this, &frmMain::cmdOpen_Click);
+    connect(m_cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
     for (QPushButton *hidden : {m_cmdOpen, m_cmdSave}) {
         hidden->setFocusPolicy(Qt::NoFocus);
         hidden->hide();
@@ -218,13 +222,13 @@ void frmMain::buildMenu(QMainWindow *window)
     // name, parent, caption, shortcut, checkable, checked at start, handler
     const Row rows[] = {
         {"mnuFile", {}, "&File", none},
-        {"mnuFileNew", "mnuFile", "&New", ctrl(Qt::Key_N)},
-        {"mnuFileOpen", "mnuFile", "&Open...", ctrl(Qt::Key_O)},
-        {"mnuFileSaveAs", "mnuFile", "Save &as...", ctrl(Qt::Key_A)},
+        {"mnuFileNew", "mnuFile", "&New", ctrl(Qt::Key_N), false, false, [this] { mnuFileNew_Click(); }},
+        {"mnuFileOpen", "mnuFile", "&Open...", ctrl(Qt::Key_O), false, false, [this] { mnuFileOpen_Click(); }},
+        {"mnuFileSaveAs", "mnuFile", "Save &as...", ctrl(Qt::Key_A), false, false, [this] { mnuFileSaveAs_Click(); }},
         {"fsdbfh", "mnuFile", sep, none},
         {"mnuFilePrint", "mnuFile", "&Print", ctrl(Qt::Key_P), false, false, [this] { mnuFilePrint_Click(); }},
         {"mnuFilebar", "mnuFile", sep, none},
-        {"mnuFileExit", "mnuFile", "E&xit", none},
+        {"mnuFileExit", "mnuFile", "E&xit", none, false, false, [this] { mnuFileExit_Click(); }},
         {"mnuEdit", {}, "&Edit", none},
         {"mnuEditCut", "mnuEdit", "C&ut", ctrl(Qt::Key_X), false, false, [this] { mnuEditCut_Click(); }},
         {"mnuEditCopy", "mnuEdit", "&Copy", ctrl(Qt::Key_C), false, false, [this] { mnuEditCopy_Click(); }},
@@ -405,15 +409,102 @@ void frmMain::mnuHelpHelp_Click()
     format::showHelp(m_desktop.messageBox);
 }
 
+void frmMain::mnuFileNew_Click()
+{
+    document::fileNew(txtNotepad());
+}
+
+void frmMain::mnuFileOpen_Click()
+{
+    cmdOpen_Click();
+}
+
+void frmMain::mnuFileSaveAs_Click()
+{
+    cmdSave_Click();
+}
+
+void frmMain::cmdOpen_Click()
+{
+    document::fileOpen(txtNotepad(), cdbOpenSave, m_desktop.messageBox);
+}
+
+void frmMain::cmdSave_Click()
+{
+    saveAs();
+}
+
+// False only when the write failed: the user was told, and the text must not be lost.
+bool frmMain::saveAs()
+{
+    return document::fileSaveAs(txtNotepad(), cdbOpenSave, m_desktop.messageBox) != document::SaveOutcome::Failed;
+}
+
+void frmMain::mnuFileExit_Click()
+{
+    if (!txtNotepad().text().isEmpty()) {
+        using platform::MessageBox;
+        switch (m_desktop.messageBox.show(QStringLiteral("Save File????"), MessageBox::Buttons::YesNoCancel,
+                                          MessageBox::Icon::None, platform::applicationTitle)) {
+        case MessageBox::Answer::Yes:
+            // Cancel in the dialog still closes; a failed write keeps the window and its text.
+            if (!saveAs())
+                return;
+            break;
+        case MessageBox::Answer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    unload();
+}
+
 void frmMain::Toolbar1_ButtonClick(const platform::ToolButton &Button)
 {
-    const QHash<QString, std::function<void()>> commands = {
-        {QStringLiteral("Print"), [this] { mnuFilePrint_Click(); }},
-        {QStringLiteral("Copy"), [this] { mnuEditCopy_Click(); }},
-        {QStringLiteral("Paste"), [this] { mnuEditPaste_Click(); }},
+    // Tested in this order, each key exactly, case counting.
+    static const struct {
+        QLatin1String key;
+        void (frmMain::*handler)();
+    } commands[] = {
+        {QLatin1String("New"), &frmMain::mnuFileNew_Click},
+        {QLatin1String("Open"), &frmMain::cmdOpen_Click},
+        {QLatin1String("Save"), &frmMain::cmdSave_Click},
+        {QLatin1String("Print"), &frmMain::mnuFilePrint_Click},
+        {QLatin1String("Copy"), &frmMain::mnuEditCopy_Click},
+        {QLatin1String("Paste"), &frmMain::mnuEditPaste_Click},
     };
-    if (const auto command = commands.find(Button.key); command != commands.end())
-        (*command)();
+    for (const auto &command : commands) {
+        if (Button.key == command.key) {
+            (this->*command.handler)();
+            return;
+        }
+    }
+}
+
+// However the window goes: Exit, its close control, or the program being ended.
+void frmMain::Form_Unload(bool &cancel)
+{
+    Q_UNUSED(cancel)
+    // Every other window, the most recently loaded first. Each unload shortens the list
+    // from the end; a window may take others with it.
+    const QList<platform::Form *> &loaded = m_desktop.forms.loaded();
+    const auto others = qint16(loaded.size() - 1);
+    for (qint16 i = others; i >= 1; --i) {
+        if (i < loaded.size())
+            loaded.at(i)->unload();
+    }
+
+    if (window()->isMinimized())
+        return;
+    const auto save = [this](const QString &key, int pixels) {
+        m_desktop.settings.saveSetting(platform::applicationTitle, QStringLiteral("Settings"), key,
+                                       QString::number(pixels * platform::twipsPerPixel));
+    };
+    save(QStringLiteral("MainLeft"), window()->frameGeometry().left());
+    save(QStringLiteral("MainTop"), window()->frameGeometry().top());
+    save(QStringLiteral("MainWidth"), window()->frameGeometry().width());
+    save(QStringLiteral("MainHeight"), window()->frameGeometry().height());
 }
 
 } // namespace scribix::app

@@ -56,6 +56,13 @@ public:
     QPushButton *cmdSave() const { return m_cmdSave; }
     QAction *menuItem(const QString &name) const { return m_menu.value(name); }
 
+    // File menu and the hidden Open and Save buttons.
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileExit_Click();
+    void cmdOpen_Click();
+    void cmdSave_Click();
     void mnuFilePrint_Click();
     void mnuEditSpellCheck_Click();
 
@@ -98,9 +105,11 @@ protected:
     QWidget *createWindow() override;
     void releaseControls() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void Form_Unload(bool &cancel) override;
 
 private:
     void buildMenu(QMainWindow *window);
+    bool saveAs();
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
     void alignText(platform::TextArea::Alignment alignment);

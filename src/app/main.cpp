@@ -11,6 +11,8 @@
 #include "platform/message_box.h"
 #include "platform/program_launcher.h"
 #include "platform/registry.h"
+#include "platform/session_end.h"
+#include "platform/settings_store.h"
 #include "speller/enchant_dictionaries.h"
 #include "speller/spelling_dialog.h"
 #include "speller/spelling_server.h"
@@ -36,7 +38,9 @@ int main(int argc, char *argv[])
     scribix::platform::QtProgramLauncher launcher;
     scribix::platform::QtKeystrokes keystrokes;
     const scribix::platform::SystemClock clock;
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry, launcher, keystrokes, clock, printer};
+    scribix::platform::QtSettingsStore settings(QApplication::organizationName());
+    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry,
+                                             launcher, keystrokes, clock, printer, settings};
 
     // Our own word processor answers to "Word.Basic" for the spell check.
     scribix::speller::EnchantDictionaries dictionaries;
@@ -46,6 +50,9 @@ int main(int argc, char *argv[])
     QObject::connect(&forms, &scribix::platform::Forms::allUnloaded, &application, &QApplication::quit);
 
     scribix::app::Module1::Main(desktop);
+    // Ended from outside, the program still unloads its windows and saves its placement.
+    const scribix::platform::SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &scribix::platform::SessionEnd::ending, [] { scribix::app::mainWindow->unload(); });
     const int status = QApplication::exec();
     delete scribix::app::mainWindow;
     return status;

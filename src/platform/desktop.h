@@ -11,6 +11,7 @@ class MessageBox;
 class Printer;
 class ProgramLauncher;
 class Registry;
+class SettingsStore;
 
 // The desktop facilities a window may ask for. The program hands the real ones to
 // its windows at start-up; tests hand in doubles.
@@ -24,6 +25,7 @@ struct Desktop {
     Keystrokes &keystrokes;
     const Clock &clock;
     Printer &printer;
+    SettingsStore &settings;
 };
 
 } // namespace scribix::platform

@@ -254,11 +254,14 @@ void TestFrmMain::reservedKeysRunTheirItems_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("item");
-    QTest::newRow("Ctrl+A saves, never selects") << int(Qt::Key_A) << int(Qt::ControlModifier) << "mnuFileSaveAs";
-    QTest::newRow("F1 help") << int(Qt::Key_F1) << 0 << "mnuHelpHelp";
-    QTest::newRow("F11 calculator") << int(Qt::Key_F11) << 0 << "mnuViewCalc";
-    QTest::newRow("F12 clock") << int(Qt::Key_F12) << 0 << "mnuViewClock";
-    QTest::newRow("Ctrl+N new") << int(Qt::Key_N) << int(Qt::ControlModifier) << "mnuFileNew";
+    QTest::addColumn<QString>("textAfter");
+    const QString unchanged = QStringLiteral("abc\r\ndef");
+    QTest::newRow("Ctrl+A saves, never selects")
+        << int(Qt::Key_A) << int(Qt::ControlModifier) << "mnuFileSaveAs" << unchanged;
+    QTest::newRow("F1 help") << int(Qt::Key_F1) << 0 << "mnuHelpHelp" << unchanged;
+    QTest::newRow("F11 calculator") << int(Qt::Key_F11) << 0 << "mnuViewCalc" << unchanged;
+    QTest::newRow("F12 clock") << int(Qt::Key_F12) << 0 << "mnuViewClock" << unchanged;
+    QTest::newRow("Ctrl+N new") << int(Qt::Key_N) << int(Qt::ControlModifier) << "mnuFileNew" << QString();
 }
 
 void TestFrmMain::reservedKeysRunTheirItems()
@@ -266,6 +269,7 @@ void TestFrmMain::reservedKeysRunTheirItems()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, item);
+    QFETCH(QString, textAfter);
     auto &text = m_main->txtNotepad();
     text.setText(QStringLiteral("abc\r\ndef"));
     text.setSelStart(1);
@@ -273,7 +277,7 @@ void TestFrmMain::reservedKeysRunTheirItems()
     QTest::keyClick(text.widget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(triggered.count(), 1);
     QCOMPARE(text.selLength(), 0);
-    QCOMPARE(text.text(), QStringLiteral("abc\r\ndef"));
+    QCOMPARE(text.text(), textAfter);
 }
 
 QTEST_MAIN(TestFrmMain)

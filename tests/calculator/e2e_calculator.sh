@@ -109,6 +109,6 @@ expect "0," "reopening"
 open_calculator
 [ "$(xdotool search --name '^Tallymax$' | wc -l)" -eq 1 ] || fail "a second F11 made a second calculator"
 
-/usr/bin/python3 "$here/../app/close_window.py" "$calc"
+# Closing the main window takes the open calculator with it and ends the program.
 close_and_check_exit
 echo "e2e: calculator computed, read back and closed cleanly"

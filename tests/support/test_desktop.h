@@ -8,6 +8,7 @@
 #include "fixed_clock.h"
 #include "recording_keystrokes.h"
 #include "recording_printer.h"
+#include "recording_settings_store.h"
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
 
@@ -26,12 +27,13 @@ struct TestDesktop {
     RecordingLauncher launcher;
     RecordingKeystrokes keystrokes;
     FixedClock clock;
+    RecordingSettingsStore settings;
     scribix::platform::Desktop desktop = withKeystrokes(keystrokes);
 
     // The same doubles, typing with other keystrokes (the real ones, for tests that
     // need keys to arrive).
     scribix::platform::Desktop withKeystrokes(scribix::platform::Keystrokes &keys)
     {
-        return {forms, messageBox, fileChooser, automation, registry, launcher, keys, clock, printer};
+        return {forms, messageBox, fileChooser, automation, registry, launcher, keys, clock, printer, settings};
     }
 };

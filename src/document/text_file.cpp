@@ -1,0 +1,275 @@
+#include "text_file.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+#include <utility>
+
+namespace scribix::document {
+
+namespace {
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(FileDescriptor &&other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
+    FileDescriptor &operator=(FileDescriptor &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+
+    int get() const { return m_fd; }
+    bool isValid() const { return m_fd >= 0; }
+    // Closes now: a write-back error may show up only here.
+    int close() { return ::close(std::exchange(m_fd, -1)); }
+
+private:
+    int m_fd;
+};
+
+FileDescriptor openFile(const QByteArray &path, int flags, mode_t mode = 0)
+{
+    int fd = -1;
+    do
+        fd = ::open(path.constData(), flags | O_CLOEXEC | O_NOCTTY, mode);
+    while (fd < 0 && errno == EINTR);
+    return FileDescriptor(fd);
+}
+
+// read() that carries on when a signal interrupts it.
+ssize_t readSome(int fd, char *buffer, qsizetype size)
+{
+    ssize_t got = 0;
+    do
+        got = ::read(fd, buffer, size_t(size));
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+// 0, or the errno of the failed write.
+int writeAll(int fd, QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(std::min<qsizetype>(left, qsizetype(1) << 30)));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
+QString systemReason(int error)
+{
+    return qt_error_string(error);
+}
+
+QString notRegularReason()
+{
+    return QStringLiteral("Not a regular file");
+}
+
+QByteArray directoryOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The file a path finally names once every symbolic link is followed. The file may not
+// exist yet (a link that points nowhere is followed too). Nothing on ELOOP.
+std::optional<QByteArray> followLinks(QByteArray path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st = {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        QByteArray link(st.st_size > 0 ? st.st_size + 1 : 4096, Qt::Uninitialized);
+        const ssize_t length = ::readlink(path.constData(), link.data(), size_t(link.size()));
+        if (length < 0 || length >= link.size())
+            return path; // changed under us: opening it will say what is wrong
+        link.truncate(length);
+        path = link.startsWith('/') ? link : directoryOf(path) + '/' + link;
+    }
+    return std::nullopt;
+}
+
+// Writes bytes, flushes them to the disk and closes fd: 0, or the errno of the step
+// that failed.
+int writeToDisk(FileDescriptor &fd, QByteArrayView bytes)
+{
+    if (const int error = writeAll(fd.get(), bytes))
+        return error;
+    if (::fsync(fd.get()) != 0 || fd.close() != 0)
+        return errno;
+    return 0;
+}
+
+std::optional<QString> writeInPlace(FileDescriptor fd, QByteArrayView bytes)
+{
+    if (::ftruncate(fd.get(), 0) != 0)
+        return systemReason(errno);
+    if (const int error = writeToDisk(fd, bytes))
+        return systemReason(error);
+    return std::nullopt;
+}
+
+struct AtomicOutcome {
+    bool writeInPlace = false; // the folder does not allow a replacement
+    std::optional<QString> error;
+};
+
+// Writes a new file beside target and renames it over target. old: the target's
+// status when it exists.
+AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, const struct stat *old)
+{
+    const QByteArray folder = directoryOf(target);
+    // A hidden name of the same folder, short enough for any file system's name limit.
+    const QByteArray prefix = folder + "/." + nameOf(target).left(200) + '.';
+    QByteArray temporary;
+    FileDescriptor fd;
+    for (int attempt = 0; attempt < 100 && !fd.isValid(); ++attempt) {
+        temporary = prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        // A new file gets the umask and the folder's default ACL, as any created file does.
+        fd = openFile(temporary, O_WRONLY | O_CREAT | O_EXCL, old ? 0600 : 0666);
+        if (!fd.isValid() && errno != EEXIST)
+            break;
+    }
+    if (!fd.isValid()) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM)
+            return { true, std::nullopt };
+        return { false, systemReason(error) };
+    }
+
+    const auto fail = [&](int error) {
+        ::unlink(temporary.constData());
+        return AtomicOutcome { false, systemReason(error) };
+    };
+    if (old) {
+        // Owner and group first: changing them clears set-ID bits, which fchmod then sets.
+        // A user who may not give the file away can still keep a group they belong to.
+        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
+            std::ignore = ::fchown(fd.get(), uid_t(-1), old->st_gid);
+        if (::fchmod(fd.get(), old->st_mode & 07777) != 0)
+            return fail(errno);
+    }
+    if (const int error = writeToDisk(fd, bytes))
+        return fail(error);
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        // In a sticky folder only the owner may replace a file that others may write to.
+        if (old && (error == EPERM || error == EACCES))
+            return { true, std::nullopt };
+        return { false, systemReason(error) };
+    }
+    // The rename itself reaches the disk with the folder.
+    if (const FileDescriptor dir = openFile(folder, O_RDONLY | O_DIRECTORY); dir.isValid())
+        ::fsync(dir.get());
+    return {};
+}
+
+} // namespace
+
+ReadResult readFile(const QString &path, qint64 limit)
+{
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    const FileDescriptor fd = openFile(QFile::encodeName(path), O_RDONLY | O_NONBLOCK);
+    struct stat st = {};
+    if (!fd.isValid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    if (st.st_size > limit)
+        return { ReadResult::Status::TooLarge, {}, st.st_size };
+
+    QByteArray bytes(st.st_size, Qt::Uninitialized);
+    qsizetype total = 0;
+    while (total < bytes.size()) {
+        const ssize_t got = readSome(fd.get(), bytes.data() + total, bytes.size() - total);
+        if (got < 0)
+            return {};
+        if (got == 0)
+            break; // it shrank meanwhile
+        total += got;
+    }
+    bytes.truncate(total);
+    // The file may hold more than its size said: it grew meanwhile, or it is generated
+    // as it is read (/proc).
+    char chunk[65536];
+    for (ssize_t got = 0; (got = readSome(fd.get(), chunk, sizeof chunk)) != 0;) {
+        if (got < 0)
+            return {};
+        bytes.append(chunk, got);
+        if (bytes.size() > limit)
+            return { ReadResult::Status::TooLarge, {}, bytes.size() };
+    }
+    return { ReadResult::Status::Read, std::move(bytes) };
+}
+
+std::optional<QString> writeFile(const QString &path, QByteArrayView bytes)
+{
+    const std::optional<QByteArray> target = followLinks(QFile::encodeName(path));
+    if (!target)
+        return systemReason(ELOOP);
+
+    struct stat st = {};
+    if (::stat(target->constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? systemReason(EISDIR) : notRegularReason();
+    // Opening for writing first fails exactly where the user may not write the file.
+    FileDescriptor existing = openFile(*target, O_WRONLY | O_NONBLOCK);
+    if (existing.isValid()) {
+        if (::fstat(existing.get(), &st) != 0)
+            return systemReason(errno);
+        if (!S_ISREG(st.st_mode))
+            return notRegularReason();
+        // Other hard links would keep the old content after a rename.
+        if (st.st_nlink == 1) {
+            const AtomicOutcome outcome = replaceAtomically(*target, bytes, &st);
+            if (!outcome.writeInPlace)
+                return outcome.error;
+        }
+        return writeInPlace(std::move(existing), bytes);
+    }
+    if (errno != ENOENT)
+        return systemReason(errno);
+
+    const AtomicOutcome outcome = replaceAtomically(*target, bytes, nullptr);
+    if (!outcome.writeInPlace)
+        return outcome.error;
+    FileDescriptor created = openFile(*target, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
+    if (!created.isValid())
+        return systemReason(errno);
+    return writeInPlace(std::move(created), bytes);
+}
+
+} // namespace scribix::document

@@ -1,0 +1,164 @@
+#include "document/text_codec.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using scribix::document::TextCodec;
+
+class TestTextCodec : public QObject
+{
+    Q_OBJECT
+private slots:
+    void bytesRoundTrip_data();
+    void bytesRoundTrip();
+    void randomBytesRoundTrip_data();
+    void randomBytesRoundTrip();
+    void decodesToCharacters_data();
+    void decodesToCharacters();
+    void encodesCharacters_data();
+    void encodesCharacters();
+};
+
+namespace {
+
+QByteArray bytes(const char *data, qsizetype size)
+{
+    return QByteArray(data, size);
+}
+
+QByteArray everyByte()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    return all;
+}
+
+} // namespace
+
+void TestTextCodec::bytesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("codeset");
+    QTest::addColumn<QByteArray>("input");
+    const QByteArray utf8 = "UTF-8";
+    QTest::newRow("empty") << utf8 << QByteArray();
+    QTest::newRow("mixed line breaks") << utf8 << QByteArray("a\r\nb\nc\rd\r\r\n");
+    QTest::newRow("NUL bytes") << utf8 << bytes("a\0b\0\0", 5);
+    QTest::newRow("byte-order mark") << utf8 << QByteArray("\xEF\xBB\xBFtext");
+    QTest::newRow("two byte-order marks") << utf8 << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF");
+    QTest::newRow("byte-order mark after a bad byte") << utf8 << QByteArray("\xFF\xEF\xBB\xBFx");
+    QTest::newRow("Latin-1 bytes") << utf8 << QByteArray("caf\xE9 na\xEFve \xA0\xFF");
+    QTest::newRow("stray continuation") << utf8 << QByteArray("\x80\xBF");
+    QTest::newRow("sequence cut at the end") << utf8 << QByteArray("ok\xE2\x82");
+    QTest::newRow("sequence cut by ASCII") << utf8 << QByteArray("\xF0\x9F\x98x");
+    QTest::newRow("overlong NUL") << utf8 << QByteArray("\xC0\x80");
+    QTest::newRow("encoded surrogate") << utf8 << QByteArray("\xED\xA0\x80\xED\xB2\x80");
+    QTest::newRow("beyond U+10FFFF") << utf8 << QByteArray("\xF4\x90\x80\x80\xF5\x80");
+    QTest::newRow("emoji then bad byte") << utf8 << QByteArray("\xF0\x9F\x98\x80\xDC");
+    QTest::newRow("noncharacters") << utf8 << QByteArray("\xEF\xBF\xBE\xEF\xB7\x90\xF4\x8F\xBF\xBF");
+    QTest::newRow("UTF-8 looking like a stand-in") << utf8 << QByteArray("\xED\xB3\x80");
+    QTest::newRow("every byte, UTF-8") << utf8 << everyByte();
+    QTest::newRow("every byte, ISO-8859-1") << QByteArray("ISO-8859-1") << everyByte();
+    QTest::newRow("CP1252 undefined bytes") << QByteArray("CP1252") << QByteArray("\x80\x81\x8D\x8F\x90\x9D");
+    QTest::newRow("EUC-JP with a cut character") << QByteArray("EUC-JP") << QByteArray("\xC6\xFC\xCB\xDC\xB8\xEC\xA4");
+    QTest::newRow("Shift_JIS duplicates") << QByteArray("SHIFT_JIS") << QByteArray("\x81\x60\x81\x5F\x5C\x7E");
+}
+
+// Any bytes, decoded and encoded again, come back unchanged.
+void TestTextCodec::bytesRoundTrip()
+{
+    QFETCH(QByteArray, codeset);
+    QFETCH(QByteArray, input);
+    const TextCodec codec(codeset);
+    QCOMPARE(codec.encode(codec.decode(input)).toHex(' '), input.toHex(' '));
+}
+
+void TestTextCodec::randomBytesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("codeset");
+    for (const char *codeset : { "UTF-8", "ISO-8859-1", "KOI8-R", "CP1252", "EUC-JP", "GB18030", "SHIFT_JIS", "BIG5" })
+        QTest::newRow(codeset) << QByteArray(codeset);
+}
+
+// Random bytes, weighted towards the lead and continuation bytes of multi-byte
+// characters so that valid and broken sequences mix.
+void TestTextCodec::randomBytesRoundTrip()
+{
+    QFETCH(QByteArray, codeset);
+    const TextCodec codec(codeset);
+    QRandomGenerator random(20240611);
+    const uchar interesting[] = { 0x00, 0x0A, 0x0D, 0x5C, 0x7E, 0x80, 0x81, 0x8E, 0x8F, 0xA1, 0xBF, 0xC2, 0xE0, 0xED,
+        0xEF, 0xF0, 0xF4, 0xF8, 0xFE, 0xFF };
+    for (int run = 0; run < 2000; ++run) {
+        QByteArray input;
+        const int length = random.bounded(48);
+        for (int i = 0; i < length; ++i)
+            input += char(
+                random.bounded(3) == 0 ? interesting[random.bounded(int(sizeof interesting))] : random.bounded(256));
+        const QByteArray output = codec.encode(codec.decode(input));
+        if (output != input)
+            QFAIL(qPrintable(QStringLiteral("%1 came back as %2").arg(input.toHex(' '), output.toHex(' '))));
+    }
+}
+
+void TestTextCodec::decodesToCharacters_data()
+{
+    QTest::addColumn<QByteArray>("codeset");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8 characters") << QByteArray("UTF-8") << QByteArray("h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")
+                                      << QStringLiteral("h\u00E9\u20AC\U0001F600");
+    QTest::newRow("byte-order mark stays a character")
+        << QByteArray("UTF-8") << QByteArray("\xEF\xBB\xBFx") << QStringLiteral("\uFEFFx");
+    QTest::newRow("bad byte stands in as U+DC00 + byte")
+        << QByteArray("UTF-8") << QByteArray("a\xE9z") << (QStringLiteral("a") + QChar(0xDCE9) + QStringLiteral("z"));
+    QTest::newRow("cut sequence: one stand-in per byte")
+        << QByteArray("UTF-8") << QByteArray("\xE2\x82") << (QString(QChar(0xDCE2)) + QChar(0xDC82));
+    QTest::newRow("C locale reads UTF-8")
+        << QByteArray("ANSI_X3.4-1968") << QByteArray("\xC3\xA9") << QStringLiteral("\u00E9");
+    QTest::newRow("ISO-8859-1: one character per byte")
+        << QByteArray("ISO-8859-1") << QByteArray("\xE9\xC3\xA9\r\n") << QStringLiteral("\u00E9\u00C3\u00A9\r\n");
+    QTest::newRow("CP1252: euro, undefined byte stands in")
+        << QByteArray("CP1252") << QByteArray("\x80\x81") << (QStringLiteral("\u20AC") + QChar(0xDC81));
+    QTest::newRow("EUC-JP characters") << QByteArray("EUC-JP") << QByteArray("\xC6\xFC\xCB\xDC")
+                                       << QStringLiteral("\u65E5\u672C");
+}
+
+void TestTextCodec::decodesToCharacters()
+{
+    QFETCH(QByteArray, codeset);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, text);
+    QCOMPARE(TextCodec(codeset).decode(input), text);
+}
+
+void TestTextCodec::encodesCharacters_data()
+{
+    QTest::addColumn<QByteArray>("codeset");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("UTF-8 typed text") << QByteArray("UTF-8") << QStringLiteral("gr\u00FC\u00DFe \U0001F600\r\n")
+                                      << QByteArray("gr\xC3\xBC\xC3\x9F"
+                                                    "e \xF0\x9F\x98\x80\r\n");
+    QTest::newRow("UTF-8: a lone high surrogate is '?'")
+        << QByteArray("UTF-8") << (QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b")) << QByteArray("a?b");
+    QTest::newRow("UTF-8: a lone low surrogate past the stand-ins is '?'")
+        << QByteArray("UTF-8") << QString(QChar(0xDE00)) << QByteArray("?");
+    QTest::newRow("ISO-8859-1: unrepresentable is '?'")
+        << QByteArray("ISO-8859-1") << QStringLiteral("\u20AC5 \U0001F600 \u00E9") << QByteArray("?5 ? \xE9");
+    QTest::newRow("ISO-8859-1: stand-in is its byte")
+        << QByteArray("ISO-8859-1") << QString(QChar(0xDC80)) << QByteArray("\x80");
+    QTest::newRow("EUC-JP characters") << QByteArray("EUC-JP") << QStringLiteral("\u65E5\u672C\u20AC")
+                                       << QByteArray("\xC6\xFC\xCB\xDC?");
+}
+
+void TestTextCodec::encodesCharacters()
+{
+    QFETCH(QByteArray, codeset);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, output);
+    QCOMPARE(TextCodec(codeset).encode(text).toHex(' '), output.toHex(' '));
+}
+
+QTEST_GUILESS_MAIN(TestTextCodec)
+#include "tst_text_codec.moc"
