@@ -19,6 +19,10 @@ QAccessibleInterface *roleFactory(const QString &className, QObject *object)
         return new QAccessibleWidget(widget, QAccessible::ToolBar);
     if (className == QLatin1String(StatusBar::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    // A window built on a plain widget (the calculator, the printing window) would
+    // otherwise be announced as a filler, not as a window.
+    if (className == QLatin1String("QWidget") && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == QLatin1String("QFrame")) {
         const QFrame::Shape shape = static_cast<QFrame *>(widget)->frameShape();
         if (shape == QFrame::HLine || shape == QFrame::VLine)
