@@ -148,9 +148,63 @@ if check(address is not None, "no text field named Contact address in the About 
     check("@" in text_of(address), f"the contact address reads {text_of(address)!r}")
 xdotool("key", "Escape")
 wait_for("Escape to close the About box", lambda: not has(about, pyatspi.STATE_SHOWING), timeout=10)
+wait_for("the text area to have the focus back", lambda: has(document, pyatspi.STATE_FOCUSED), timeout=10)
+
+# The calculator: F11 opens it, every key is named, Tab reaches each key and Space
+# presses it (it takes no other keys), and its display reads the result.
+def top_window(name):
+    app.clear_cache()
+    return next((w for w in app if w is not None and w.name == name), None)
+
+
+def readout_text(readout):
+    readout.clear_cache()
+    return readout.name
+
+
+def focused_key(calculator):
+    return next((b for b in descendants(calculator)
+                 if b.getRole() == pyatspi.ROLE_PUSH_BUTTON and has(b, pyatspi.STATE_FOCUSED)), None)
+
+
+def press_from_keyboard(calculator, caption):
+    for _ in range(25):
+        key = wait_for("a focused calculator key", lambda: focused_key(calculator), timeout=5)
+        if key.name == caption:
+            xdotool("key", "space")
+            return
+        xdotool("key", "Tab")
+        wait_for("Tab to move the focus", lambda: focused_key(calculator) not in (None, key), timeout=5)
+    faults.append(f"Tab never reached the calculator key {caption!r}")
+
+
+xdotool("key", "F11")
+calculator = wait_for("F11 to open the calculator", lambda: top_window("Tallymax"), timeout=10)
+check(calculator.getRole() == pyatspi.ROLE_FRAME, f"the calculator is a {calculator.getRoleName()}, not a window")
+check_names(calculator)
+keys = sorted(b.name for b in descendants(calculator) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+check(keys == sorted(["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+", "-", "X", "/",
+                      "=", "%", "C", "CE"]), f"calculator keys read {keys}")
+labels = [node for node in descendants(calculator) if node.getRole() == pyatspi.ROLE_LABEL]
+if check(len(labels) == 1, f"the calculator shows {len(labels)} labels, want its display alone"):
+    readout = labels[0]
+    opening = readout_text(readout)
+    check(opening[:1] == "0" and len(opening) == 2, f"the display opens with {opening!r}")
+    calc_window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tallymax$"], check=True,
+                                 capture_output=True, text=True).stdout.split()[0]
+    wait_for("the calculator to take the focus",
+             lambda: subprocess.run(["xdotool", "windowfocus", "--sync", calc_window],
+                                    stderr=subprocess.DEVNULL).returncode == 0)
+    press_from_keyboard(calculator, "7")
+    # An entry shows the locale's decimal separator after its digits, as the display
+    # opened; a result shows none.
+    wait_for("the display to read the entry", lambda: readout_text(readout) == "7" + opening[1:], timeout=10)
+    for caption in ["+", "2", "="]:
+        press_from_keyboard(calculator, caption)
+    wait_for("the display to read the result 9", lambda: readout_text(readout) == "9", timeout=10)
 
 if faults:
     print("\n".join("FAIL: " + f for f in faults))
     sys.exit(1)
 print(f"atspi: names on every control, menus and marks read, typed text read back: {typed!r}, "
-      "About box opened and closed from the keyboard")
+      "About box opened and closed from the keyboard, 7 + 2 = 9 on the calculator by Tab and Space")
