@@ -77,7 +77,7 @@ void Form::show()
 
 void Form::showModal(QWidget *owner)
 {
-    const RestoreActiveWindow restore;
+    const RestoreActiveWindow previous;
     load();
     // Frame centred on the owner's frame. The window's own frame is known only once it
     // is shown, so it is placed again then.
