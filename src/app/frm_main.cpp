@@ -140,6 +140,9 @@ QWidget *frmMain::createWindow()
     m_Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
     m_Toolbar2->setAccessibleName(QStringLiteral("Alignment"));
     m_Toolbar2->setGeometry(toolbar2Rect);
+    // Nobody can see or press it, so it is hidden too: a screen reader would otherwise
+    // offer its buttons, which do nothing.
+    m_Toolbar2->hide();
 
     // The status bar is drawn over the text area's lowest strip.
     m_sbStatusBar->raise();
