@@ -118,15 +118,15 @@ struct Editor {
     Answering messageBox;
     ChosenFile fileChooser;
     platform::AutomationRegistry automation;
-    platform::Registry registry{QStringLiteral("/nonexistent/registry.reg")};
+    platform::Registry registry { QStringLiteral("/nonexistent/registry.reg") };
     platform::QtProgramLauncher launcher;
     platform::QtKeystrokes keystrokes;
     platform::SystemClock clock;
     NoPrinter printer;
     NoSettings settings;
     platform::QtProgress progress;
-    platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry, launcher, keystrokes, clock,
-                              printer, settings, progress};
+    platform::Desktop desktop { forms, messageBox, fileChooser, automation, registry, launcher, keystrokes, clock,
+        printer, settings, progress };
 
     explicit Editor(const QString &file)
     {
@@ -264,7 +264,7 @@ void measureTyping(const QString &file)
     const struct {
         const char *name;
         qsizetype at;
-    } places[] = {{"type_start", 0}, {"type_middle", size / 2}, {"type_end", size}};
+    } places[] = { { "type_start", 0 }, { "type_middle", size / 2 }, { "type_end", size } };
     for (const auto &place : places) {
         text.setSelStart(place.at);
         editor.paint();
@@ -294,7 +294,7 @@ void measureQFile(const QString &file)
     QByteArray bytes = document::TextCodec::forLocale().encode(readAndDecode(file));
     bytes.append("\r\n", 2);
     const QString target = file + QStringLiteral(".qfile");
-    for (const bool sync : {false, true}) {
+    for (const bool sync : { false, true }) {
         const Clock::time_point start = Clock::now();
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
@@ -426,8 +426,8 @@ void measureStartUp(int argc, char **argv)
     const platform::SystemClock clock;
     NoSettings settings;
     platform::QtProgress progress;
-    const platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry,
-                                    launcher, keystrokes, clock, printer, settings, progress};
+    const platform::Desktop desktop { forms, messageBox, fileChooser, automation, registry, launcher, keystrokes, clock,
+        printer, settings, progress };
     speller::EnchantDictionaries dictionaries;
     speller::QtSpellingDialog spellingDialog;
     speller::SpellingServer spellingServer(dictionaries, spellingDialog, messageBox);
@@ -464,11 +464,15 @@ int runMeasure(const QString &measure, const QString &file, int argc, char **arg
 
     QApplication application(argc, argv);
     static const std::map<QString, void (*)(const QString &)> measures = {
-        {QStringLiteral("read"), measureRead},       {QStringLiteral("plain"), measurePlain},
-        {QStringLiteral("open"), measureOpen},       {QStringLiteral("type"), measureTyping},
-        {QStringLiteral("save"), measureSave},       {QStringLiteral("qfile"), measureQFile},
-        {QStringLiteral("count"), measureCounting}, {QStringLiteral("scan"), measureScan},
-        {QStringLiteral("linestore"), measureLineStore},
+        { QStringLiteral("read"), measureRead },
+        { QStringLiteral("plain"), measurePlain },
+        { QStringLiteral("open"), measureOpen },
+        { QStringLiteral("type"), measureTyping },
+        { QStringLiteral("save"), measureSave },
+        { QStringLiteral("qfile"), measureQFile },
+        { QStringLiteral("count"), measureCounting },
+        { QStringLiteral("scan"), measureScan },
+        { QStringLiteral("linestore"), measureLineStore },
     };
     const auto found = measures.find(measure);
     if (found == measures.end()) {

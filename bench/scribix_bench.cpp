@@ -37,7 +37,7 @@ struct TestFile {
 
     QString name() const
     {
-        const char *kinds[] = {"CRLF lines", "LF lines", "one line"};
+        const char *kinds[] = { "CRLF lines", "LF lines", "one line" };
         return QStringLiteral("%1 MB %2").arg(megabytes).arg(QLatin1String(kinds[int(kind)]));
     }
     qint64 bytes() const { return megabytes << 20; }
@@ -85,7 +85,7 @@ std::optional<QByteArray> runChild(const QStringList &arguments)
     child.start();
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         std::fprintf(stderr, "%s failed (exit %d):\n%s\n", qPrintable(arguments.join(QLatin1Char(' '))),
-                     child.exitCode(), child.readAllStandardError().constData());
+            child.exitCode(), child.readAllStandardError().constData());
         return std::nullopt;
     }
     return child.readAllStandardOutput();
@@ -93,7 +93,7 @@ std::optional<QByteArray> runChild(const QStringList &arguments)
 
 std::optional<ChildResult> runMeasure(const QString &measure, const QString &file)
 {
-    const std::optional<QByteArray> output = runChild({QStringLiteral("--child"), measure, file});
+    const std::optional<QByteArray> output = runChild({ QStringLiteral("--child"), measure, file });
     if (!output)
         return std::nullopt;
     ChildResult result;
@@ -153,47 +153,51 @@ struct Row {
 };
 
 const Row fileRows[] = {
-    {"Open", "open", "open", "read + decode", "read", "read"},
-    {"Open", "open", "open", "QPlainTextEdit::setPlainText", "plain", "plain"},
-    {"Open: longest freeze", "freeze", "open", "setPlainText (one freeze)", "plain", "plain"},
-    {"Open: progress box shown (1 = yes)", "progress_shown", "open", nullptr, nullptr, nullptr},
-    {"Keystroke at the start", "type_start", "type", "one frame", nullptr, nullptr, 16},
-    {"Keystroke in the middle", "type_middle", "type", "one frame", nullptr, nullptr, 16},
-    {"Keystroke at the end", "type_end", "type", "one frame", nullptr, nullptr, 16},
-    {"Save As", "save", "save", "QFile write", "qfile", "qfile"},
-    {"Save As", "save", "save", "QFile write + fsync", "qfile_sync", "qfile"},
-    {"Word count", "count", "count", "memchr pass", "memchr", "scan"},
-    {"Word count after a keystroke", "count_edited", "count", "memchr pass", "memchr", "scan"},
-    {"Word count function alone", "wordcount_function", "scan", "memchr pass", "memchr", "scan"},
-    {"Select All", "selectall", "count", "memchr pass", "memchr", "scan"},
-    {"Select All after a keystroke", "selectall_edited", "count", "memchr pass", "memchr", "scan"},
-    {"Line store sketch: Open", "linestore_open", "linestore", "read + decode", "read", "read"},
-    {"Line store sketch: Open", "linestore_open", "linestore", "QPlainTextEdit::setPlainText", "plain", "plain"},
-    {"Line store sketch: keystroke", "linestore_type", "linestore", "one frame", nullptr, nullptr, 16},
+    { "Open", "open", "open", "read + decode", "read", "read" },
+    { "Open", "open", "open", "QPlainTextEdit::setPlainText", "plain", "plain" },
+    { "Open: longest freeze", "freeze", "open", "setPlainText (one freeze)", "plain", "plain" },
+    { "Open: progress box shown (1 = yes)", "progress_shown", "open", nullptr, nullptr, nullptr },
+    { "Keystroke at the start", "type_start", "type", "one frame", nullptr, nullptr, 16 },
+    { "Keystroke in the middle", "type_middle", "type", "one frame", nullptr, nullptr, 16 },
+    { "Keystroke at the end", "type_end", "type", "one frame", nullptr, nullptr, 16 },
+    { "Save As", "save", "save", "QFile write", "qfile", "qfile" },
+    { "Save As", "save", "save", "QFile write + fsync", "qfile_sync", "qfile" },
+    { "Word count", "count", "count", "memchr pass", "memchr", "scan" },
+    { "Word count after a keystroke", "count_edited", "count", "memchr pass", "memchr", "scan" },
+    { "Word count function alone", "wordcount_function", "scan", "memchr pass", "memchr", "scan" },
+    { "Select All", "selectall", "count", "memchr pass", "memchr", "scan" },
+    { "Select All after a keystroke", "selectall_edited", "count", "memchr pass", "memchr", "scan" },
+    { "Line store sketch: Open", "linestore_open", "linestore", "read + decode", "read", "read" },
+    { "Line store sketch: Open", "linestore_open", "linestore", "QPlainTextEdit::setPlainText", "plain", "plain" },
+    { "Line store sketch: keystroke", "linestore_type", "linestore", "one frame", nullptr, nullptr, 16 },
 };
 
 // Start-up has no file: its children's figures go under their own names.
 const Row startUpRows[] = {
-    {"Start-up to the first paint", "first_paint", "startup", "bare QMainWindow", "first_paint", "bare"},
-    {"Start-up to the first paint", "first_paint", "startup", "bare QMainWindow, one menu", "first_paint", "bare_menu"},
+    { "Start-up to the first paint", "first_paint", "startup", "bare QMainWindow", "first_paint", "bare" },
+    { "Start-up to the first paint", "first_paint", "startup", "bare QMainWindow, one menu", "first_paint",
+        "bare_menu" },
 };
 
 const char *const rowFormat = "| %-34s | %-17s | %10s | %-28s | %10s | %6s | %7s | %8s | %8s |\n";
 
 void printRow(const Row &row, const QString &fileName, const Samples &samples, const QString &file,
-              const QString &baselineFile, qint64 fileBytes)
+    const QString &baselineFile, qint64 fileBytes)
 {
     const double value = samples.value(file, QLatin1String(row.value));
     const bool flag = !row.baselineLabel;
-    const double baseline = row.baselineValue ? samples.value(baselineFile, QLatin1String(row.baselineValue)) : row.fixedBaseline;
+    const double baseline
+        = row.baselineValue ? samples.value(baselineFile, QLatin1String(row.baselineValue)) : row.fixedBaseline;
     const double peak = samples.peak(file, QLatin1String(row.measure));
-    const double baselinePeak = row.baselineMeasure ? samples.peak(baselineFile, QLatin1String(row.baselineMeasure)) : 0;
+    const double baselinePeak
+        = row.baselineMeasure ? samples.peak(baselineFile, QLatin1String(row.baselineMeasure)) : 0;
     std::printf(rowFormat, row.label, qPrintable(fileName),
-                qPrintable(flag ? QString::number(value) : milliseconds(value)), flag ? "" : row.baselineLabel,
-                qPrintable(flag ? QString() : milliseconds(baseline)),
-                qPrintable(flag || baseline <= 0 ? QString() : QString::number(value / baseline, 'f', 2)),
-                qPrintable(megabytes(peak)), qPrintable(megabytes(baselinePeak)),
-                qPrintable(fileBytes > 0 && peak > 0 ? QString::number(peak / double(fileBytes), 'f', 1) : QStringLiteral("-")));
+        qPrintable(flag ? QString::number(value) : milliseconds(value)), flag ? "" : row.baselineLabel,
+        qPrintable(flag ? QString() : milliseconds(baseline)),
+        qPrintable(flag || baseline <= 0 ? QString() : QString::number(value / baseline, 'f', 2)),
+        qPrintable(megabytes(peak)), qPrintable(megabytes(baselinePeak)),
+        qPrintable(
+            fileBytes > 0 && peak > 0 ? QString::number(peak / double(fileBytes), 'f', 1) : QStringLiteral("-")));
 }
 
 QString describeMachine()
@@ -222,8 +226,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
         int childArgc = 1;
-        return scribix::bench::runMeasure(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), childArgc,
-                                          argv);
+        return scribix::bench::runMeasure(
+            QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), childArgc, argv);
     }
     if (argc == 5 && std::strcmp(argv[1], "--generate") == 0) {
         QFile out(QString::fromLocal8Bit(argv[4]));
@@ -244,21 +248,23 @@ int main(int argc, char *argv[])
 
     std::vector<TestFile> files;
     if (quick) {
-        files = {{Kind::CrLf, 1, 1, {}}, {Kind::Lf, 1, 1, {}}, {Kind::SingleLine, 1, 1, {}}};
+        files = { { Kind::CrLf, 1, 1, {} }, { Kind::Lf, 1, 1, {} }, { Kind::SingleLine, 1, 1, {} } };
     } else {
-        files = {{Kind::CrLf, 1, 5, {}},   {Kind::Lf, 1, 5, {}},  {Kind::CrLf, 10, 5, {}},      {Kind::Lf, 10, 5, {}},
-                 {Kind::CrLf, 100, 3, {}}, {Kind::Lf, 100, 3, {}}, {Kind::SingleLine, 10, 5, {}}};
+        files = { { Kind::CrLf, 1, 5, {} }, { Kind::Lf, 1, 5, {} }, { Kind::CrLf, 10, 5, {} }, { Kind::Lf, 10, 5, {} },
+            { Kind::CrLf, 100, 3, {} }, { Kind::Lf, 100, 3, {} }, { Kind::SingleLine, 10, 5, {} } };
     }
-    static const char *const measures[] = {"read", "plain", "open", "type", "save", "qfile", "count", "scan", "linestore"};
+    static const char *const measures[]
+        = { "read", "plain", "open", "type", "save", "qfile", "count", "scan", "linestore" };
 
     Samples samples;
     for (TestFile &file : files) {
         file.path = folder.filePath(QStringLiteral("file-%1-%2.txt").arg(int(file.kind)).arg(file.megabytes));
-        if (!runChild({QStringLiteral("--generate"), QString::number(int(file.kind)), QString::number(file.megabytes),
-                       file.path})) {
+        if (!runChild({ QStringLiteral("--generate"), QString::number(int(file.kind)), QString::number(file.megabytes),
+                file.path })) {
             return 1;
         }
-        std::fprintf(stderr, "%s: %d run(s) of %zu measures\n", qPrintable(file.name()), file.runs, std::size(measures));
+        std::fprintf(
+            stderr, "%s: %d run(s) of %zu measures\n", qPrintable(file.name()), file.runs, std::size(measures));
         for (int run = 0; run < file.runs; ++run) {
             for (const char *measure : measures) {
                 const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), file.path);
@@ -270,7 +276,7 @@ int main(int argc, char *argv[])
         QFile::remove(file.path);
     }
     for (int run = 0; run < (quick ? 1 : 5); ++run) {
-        for (const char *measure : {"startup", "bare", "bare_menu"}) {
+        for (const char *measure : { "startup", "bare", "bare_menu" }) {
             const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), QString());
             if (!result)
                 return 1;
@@ -278,12 +284,13 @@ int main(int argc, char *argv[])
         }
     }
 
-    std::printf("%s%s\n\n", qPrintable(describeMachine()), quick ? " (quick: one run of 1 MB files, no figures to go by)" : "");
+    std::printf(
+        "%s%s\n\n", qPrintable(describeMachine()), quick ? " (quick: one run of 1 MB files, no figures to go by)" : "");
     std::printf(rowFormat, "measure", "file", "median", "baseline", "median", "ratio", "RSS", "base RSS", "RSS/file");
     std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", QByteArray(36, '-').constData(), QByteArray(19, '-').constData(),
-                QByteArray(12, '-').constData(), QByteArray(30, '-').constData(), QByteArray(12, '-').constData(),
-                QByteArray(8, '-').constData(), QByteArray(9, '-').constData(), QByteArray(10, '-').constData(),
-                QByteArray(10, '-').constData());
+        QByteArray(12, '-').constData(), QByteArray(30, '-').constData(), QByteArray(12, '-').constData(),
+        QByteArray(8, '-').constData(), QByteArray(9, '-').constData(), QByteArray(10, '-').constData(),
+        QByteArray(10, '-').constData());
     for (const TestFile &file : files) {
         for (const Row &row : fileRows)
             printRow(row, file.name(), samples, file.name(), file.name(), file.bytes());

@@ -48,7 +48,8 @@ bool QtProgress::run(const QString &label, ProgressTask &task)
             cancel = new QPushButton(QStringLiteral("Cancel"));
             cancel->setObjectName(QStringLiteral("cmdCancel"));
             box->setCancelButton(cancel);
-            QObject::connect(box.get(), &QProgressDialog::canceled, box.get(), [&cancelRequested] { cancelRequested = true; });
+            QObject::connect(
+                box.get(), &QProgressDialog::canceled, box.get(), [&cancelRequested] { cancelRequested = true; });
             // The wait cursor would hide that Cancel can be clicked.
             QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
             busyArrow = true;

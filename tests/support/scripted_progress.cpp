@@ -4,7 +4,7 @@ bool ScriptedProgress::run(const QString &label, scribix::platform::ProgressTask
 {
     const std::optional<double> cancelAt = std::exchange(m_cancelAt, std::nullopt);
     const std::function<void()> during = std::exchange(m_during, nullptr);
-    Run run{label};
+    Run run { label };
     double last = 0;
     bool done = false;
     while (!done) {
