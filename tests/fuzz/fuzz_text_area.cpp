@@ -5,6 +5,8 @@
 // selection and the selected text must be what the string says.
 #include "platform/plain_text_area.h"
 
+#include "exact_text.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -117,12 +119,7 @@ public:
     void check();
 
 private:
-    // The caret for an index of the string: inside a CRLF is before it.
-    qsizetype caretFor(qsizetype index) const
-    {
-        index = qBound<qsizetype>(0, index, m_text.size());
-        return index > 0 && isCrLfAt(index - 1) ? index - 1 : index;
-    }
+    qsizetype caretFor(qsizetype index) const { return ::caretFor(m_text, index); }
     bool isCrLfAt(qsizetype i) const { return m_text.mid(i, 2) == QLatin1String("\r\n"); }
     bool isPairAt(qsizetype i) const
     {
@@ -190,14 +187,7 @@ void Run::setText(const QString &text)
     m_anchor = m_caret = 0;
     m_history = QStringList { text };
     m_current = 0;
-    // Enter types the first line break of the text last set.
-    m_enter = QStringLiteral("\r\n");
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            m_enter = isCrLfAt(i) ? QStringLiteral("\r\n") : text.mid(i, 1);
-            break;
-        }
-    }
+    m_enter = enterBreakFor(text);
 }
 
 void Run::adoptSelection()

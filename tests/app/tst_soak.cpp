@@ -1,0 +1,239 @@
+#include "app/frm_main.h"
+
+#include "platform/keystrokes.h"
+#include "platform/text_area.h"
+
+#include "exact_text.h"
+#include "test_desktop.h"
+#include "word_count_by_splitting.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using scribix::app::frmMain;
+
+// A sanitizer build holds freed memory back in a quarantine of up to 256 MB by default,
+// which would show as growth here; a small one still catches a use soon after the free,
+// and lets the resident size show what the program itself keeps.
+extern "C" const char *__asan_default_options()
+{
+    return "quarantine_size_mb=4";
+}
+
+#ifdef __SANITIZE_ADDRESS__
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+// The heap in use, where the sanitizer keeps count: growth there is the program's own,
+// free of the allocator's caches that the resident size holds too.
+qint64 heapBytes()
+{
+#ifdef __SANITIZE_ADDRESS__
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    return -1;
+#endif
+}
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
+}
+
+// Texts the soak opens, each valid UTF-8: every kind of line break, NUL, a byte-order
+// mark, characters of two, three and four bytes.
+const QString openable[] = {
+    QStringLiteral("first line\r\nsecond line\r\n"),
+    QStringLiteral("lf\nonly\n\nlines"),
+    QStringLiteral("cr\ronly\r"),
+    QStringLiteral("mixed\r\nbreaks\nand\rmore\r\r\n"),
+    QStringLiteral("\ufeffmarked text \u00e9\u20ac\U0001F600"),
+    QStringView(u"nul\0inside\r\n", 13).toString(),
+    QString(),
+};
+
+// Answers each file dialog with the path given last, and keeps no record of it: nothing
+// in the test's own doubles grows over the run.
+class NextPathChooser final : public scribix::platform::FileChooser
+{
+public:
+    QString next;
+    std::optional<QString> chooseOpen(const Request &) override { return next; }
+    std::optional<QString> chooseSave(const Request &) override { return next; }
+};
+
+} // namespace
+
+// Ten thousand mixed commands through the main window's own handlers, real keys and
+// the clipboard, on files on disk: the text must stay exactly what a plain string
+// edited the same way says, and memory must level off once warmed up.
+class TestSoak : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tenThousandCommands();
+};
+
+void TestSoak::tenThousandCommands()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList files;
+    for (const QString &text : openable) {
+        files.append(dir.filePath(QStringLiteral("open%1.txt").arg(files.size())));
+        QFile file(files.last());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size());
+    }
+
+    TestDesktop doubles;
+    NextPathChooser chooser;
+    scribix::platform::QtKeystrokes keys;
+    const scribix::platform::Desktop desktop { doubles.forms, doubles.messageBox, chooser, doubles.automation,
+        doubles.registry, doubles.launcher, keys, doubles.clock, doubles.printer, doubles.settings };
+    frmMain main(desktop);
+    main.show();
+    main.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main.window()));
+    scribix::platform::TextArea &area = main.txtNotepad();
+    area.setFocus();
+    QWidget *typing = area.widget();
+    QApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
+
+    QString model;
+    QString enter = QStringLiteral("\r\n");
+    qsizetype from = 0;
+    qsizetype length = 0;
+    QString clipboard = QStringLiteral("from elsewhere");
+    const auto replaceSelection = [&](const QString &with) {
+        model.replace(from, length, with);
+        from = caretFor(model, from + with.size());
+        length = 0;
+    };
+    const auto run = [&](const char *item) {
+        main.menuItem(QLatin1String(item))->trigger();
+        // The keys a command types arrive once it has returned to the event loop.
+        QCoreApplication::processEvents();
+    };
+
+    QRandomGenerator random(20001011);
+    const int commands = 10000;
+    const int warmUp = 1000;
+    qint64 warmResident = 0;
+    qint64 warmHeap = 0;
+    QString command;
+    for (int step = 1; step <= commands; ++step) {
+        const int dice = int(random.bounded(100));
+        if (dice < 30) {
+            QString typed;
+            for (int n = 1 + int(random.bounded(8)); n > 0; --n)
+                typed += QLatin1Char("abc xyz"[random.bounded(7)]);
+            command = QStringLiteral("type \"%1\"").arg(typed);
+            QTest::keyClicks(typing, typed);
+            replaceSelection(typed);
+        } else if (dice < 38) {
+            command = QStringLiteral("Enter");
+            QTest::keyClick(typing, Qt::Key_Return);
+            replaceSelection(enter);
+        } else if (dice < 52) {
+            const qsizetype start = qsizetype(random.bounded(int(model.size()) + 3)) - 1;
+            const qsizetype count = qsizetype(random.bounded(12));
+            command = QStringLiteral("select %1+%2").arg(start).arg(count);
+            area.setSelStart(start);
+            area.setSelLength(count);
+            from = caretFor(model, start);
+            length = caretFor(model, from + count) - from;
+        } else if (dice < 58) {
+            command = QStringLiteral("Cut");
+            run("mnuEditCut");
+            if (length > 0) {
+                clipboard = model.mid(from, length);
+                replaceSelection(QString());
+            }
+        } else if (dice < 63) {
+            command = QStringLiteral("Copy");
+            run("mnuEditCopy");
+            if (length > 0)
+                clipboard = model.mid(from, length);
+        } else if (dice < 71) {
+            command = QStringLiteral("Paste");
+            run("mnuEditPaste");
+            replaceSelection(clipboard);
+        } else if (dice < 75) {
+            command = QStringLiteral("Delete");
+            run("mnuEditDelete");
+            if (length > 0)
+                replaceSelection(QString());
+        } else if (dice < 78) {
+            command = QStringLiteral("Select All");
+            run("mnuEditSelectAll");
+            from = 0;
+            length = model.size();
+        } else if (dice < 84 || model.size() > 4000) {
+            const qsizetype which = random.bounded(int(files.size()));
+            command = QStringLiteral("Open %1").arg(files[which]);
+            chooser.next = files[which];
+            main.cmdOpen_Click();
+            model = openable[which];
+            enter = enterBreakFor(model);
+            from = length = 0;
+        } else if (dice < 90) {
+            command = QStringLiteral("Save As");
+            const QString saved = dir.filePath(QStringLiteral("saved.txt"));
+            chooser.next = saved;
+            main.cmdSave_Click();
+            QFile file(saved);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll() == model.toUtf8() + "\r\n", qPrintable(QStringLiteral("step %1").arg(step)));
+        } else if (dice < 97) {
+            command = QStringLiteral("Word Count");
+            main.mnuFormatwc_Click();
+            QCOMPARE(doubles.messageBox.shown().size(), 1);
+            QCOMPARE(doubles.messageBox.shown().constFirst().prompt,
+                QStringLiteral("There are: %1 Words").arg(countBySplitting(model)));
+            doubles.messageBox.clear();
+        } else {
+            command = QStringLiteral("New");
+            main.mnuFileNew_Click();
+            model.clear();
+            enter = QStringLiteral("\r\n");
+            from = length = 0;
+        }
+
+        if (area.text() != model || area.selStart() != from || area.selLength() != length) {
+            QFAIL(qPrintable(
+                QStringLiteral("step %1 (%2): the text or selection differs from the model").arg(step).arg(command)));
+        }
+        if (step == warmUp) {
+            warmResident = residentBytes();
+            warmHeap = heapBytes();
+        }
+    }
+    QCOMPARE(area.text(), model);
+
+    const qint64 resident = residentBytes();
+    QVERIFY(warmResident > 0 && resident > 0);
+    qInfo("resident after %d commands: %lld KiB; after all %d: %lld KiB (%+.1f %%)", warmUp, warmResident / 1024,
+        commands, resident / 1024, 100.0 * double(resident - warmResident) / double(warmResident));
+    QVERIFY2(resident <= warmResident + warmResident / 10, "memory grew by more than 10 % after the warm-up");
+    if (const qint64 heap = heapBytes(); heap >= 0) {
+        qInfo("heap in use after %d commands: %lld KiB; after all %d: %lld KiB (%+.1f %%)", warmUp, warmHeap / 1024,
+            commands, heap / 1024, 100.0 * double(heap - warmHeap) / double(warmHeap));
+        QVERIFY2(heap <= warmHeap + warmHeap / 10, "the heap grew by more than 10 % after the warm-up");
+    }
+}
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
