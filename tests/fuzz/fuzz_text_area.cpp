@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 using scribix::platform::PlainTextArea;
@@ -421,8 +420,10 @@ void Run::check()
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: Qt's own globals go first at exit.
-    new QApplication(*argc, *argv);
+    // Never destroyed: globals that Qt makes later, while the target runs, would be
+    // gone before it at exit.
+    static const QApplication *const application = new QApplication(*argc, *argv);
+    Q_UNUSED(application);
     return 0;
 }
 
