@@ -17,6 +17,8 @@ packages=(
   libenchant-2-dev libenchant-2-2 hunspell-en-us
   # test: a real X server and a way to drive it, screenshots
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
+  # test: reading the windows from outside through the accessibility bus
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   # test: a real print server with a queue that writes PDFs, and a way to read them
   cups cups-bsd printer-driver-cups-pdf poppler-utils
   # fuzz targets: clang with libFuzzer and the sanitizer runtimes
@@ -27,6 +29,9 @@ packages=(
   xclip
   # test: locale sources for localedef, to build a single-byte locale (ISO-8859-1)
   locales
+  # package: the Debian package's dependencies and its checks, the desktop entry and
+  # AppStream validators
+  dpkg-dev binutils desktop-file-utils appstream
 )
 
 missing=()

@@ -86,6 +86,7 @@ QWidget *frmAbout::createWindow()
 
     auto *picIcon = new QLabel(window);
     picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setAccessibleName(QStringLiteral("Scribix icon"));
     picIcon->setGeometry(twipsRect(240, 240, 540, 540));
     picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picIcon->setLineWidth(2);
@@ -118,6 +119,7 @@ QWidget *frmAbout::createWindow()
     // as part of the dialog.
     auto *Text1 = new QLineEdit(QString::fromUtf8(buildInfo::contactAddress), window);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Contact address"));
     Text1->setGeometry(twipsRect(360, 2520, 3255, 375));
     Text1->setReadOnly(true);
     Text1->setFrame(false);

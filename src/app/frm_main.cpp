@@ -1,11 +1,14 @@
 #include "frm_main.h"
 
 #include "about/frm_about.h"
+#include "calculator/frm_calc.h"
+#include "document/file_commands.h"
 #include "editing/edit_commands.h"
+#include "editing/spell_check_command.h"
+#include "format/color_schemes.h"
+#include "format/format_commands.h"
 #include "format/view_commands.h"
 #include "format/word_count.h"
-#include "document/file_commands.h"
-#include "editing/spell_check_command.h"
 #include "platform/menu_tree.h"
 #include "platform/message_box.h"
 #include "platform/plain_text_area.h"
@@ -16,6 +19,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -89,11 +93,13 @@ QWidget *frmMain::createWindow()
 
     m_sbStatusBar = new platform::StatusBar(QStringLiteral("Status"), client);
     m_sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    m_sbStatusBar->setAccessibleName(QStringLiteral("Status Bar"));
     m_sbStatusBar->setGeometry(statusBarRect);
     m_sbStatusBar->installEventFilter(this);
 
     m_txtNotepad = new platform::PlainTextArea(client);
     m_txtNotepad->setObjectName(QStringLiteral("txtNotepad"));
+    m_txtNotepad->setAccessibleName(QStringLiteral("Document"));
     m_txtNotepad->setReservedShortcuts({QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::Key_F1),
                                         QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F12)});
     m_txtNotepad->setForeColor(Qt::black);
@@ -121,6 +127,7 @@ QWidget *frmMain::createWindow()
                                         {QStringLiteral("Paste"), QStringLiteral("Paste"), ImageList1.at(4)}},
                                        client);
     m_Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    m_Toolbar1->setAccessibleName(QStringLiteral("Toolbar"));
     m_Toolbar1->setGeometry(toolbar1Rect);
     connect(m_Toolbar1, &platform::ToolBar::buttonClick, this, &frmMain::Toolbar1_ButtonClick);
 
@@ -131,7 +138,11 @@ QWidget *frmMain::createWindow()
          {QStringLiteral("Right"), QStringLiteral("Right Justified Text"), ImageList2.at(2)}},
         m_Toolbar1);
     m_Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    m_Toolbar2->setAccessibleName(QStringLiteral("Alignment"));
     m_Toolbar2->setGeometry(toolbar2Rect);
+    // Nobody can see or press it, so it is hidden too: a screen reader would otherwise
+    // offer its buttons, which do nothing.
+    m_Toolbar2->hide();
 
     // The status bar is drawn over the text area's lowest strip.
     m_sbStatusBar->raise();
@@ -239,27 +250,107 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuViewStatusBar", "mnuView", "Status &Bar", none, true, true, [this] { mnuViewStatusBar_Click(); }},
         {"mnuViewToolbar", "mnuView", "&Toolbar", none, true, true, [this] { mnuViewToolbar_Click(); }},
         {"mnuViewBar0", "mnuView", sep, none},
-        {"mnuViewCalc", "mnuView", "&Calculator", QKeySequence(Qt::Key_F11), true},
+        {"mnuViewCalc", "mnuView", "&Calculator", QKeySequence(Qt::Key_F11), true, false, [this] { mnuViewCalc_Click(); }},
         {"mnuViewClock", "mnuView", "Cloc&k", QKeySequence(Qt::Key_F12), false, false, [this] { mnuViewClock_Click(); }},
         {"mnuFormat", {}, "Fo&rmat", none},
-        {"mnuFormatLeft", "mnuFormat", "&Left Justified text", none, true, true},
-        {"mnuFormatCenter", "mnuFormat", "&Center Justified Text", none, true},
-        {"mnuFormatRight", "mnuFormat", "&Right Justified Text", none, true},
+        {"mnuFormatLeft", "mnuFormat", "&Left Justified text", none, true, true, [this] { mnuFormatLeft_Click(); }},
+        {"mnuFormatCenter", "mnuFormat", "&Center Justified Text", none, true, false,
+         [this] { mnuFormatCenter_Click(); }},
+        {"mnuFormatRight", "mnuFormat", "&Right Justified Text", none, true, false,
+         [this] { mnuFormatRight_Click(); }},
         {"gfhxgfhfcg", "mnuFormat", sep, none},
-        {"mnuFormatRead", "mnuFormat", "R&ead only", none, true},
+        {"mnuFormatRead", "mnuFormat", "R&ead only", none, true, false, [this] { mnuFormatRead_Click(); }},
         {"bcfbgfbgf", "mnuFormat", sep, none},
         {"mnuFormatwc", "mnuFormat", "W&ord Count", none, false, false, [this] { mnuFormatwc_Click(); }},
         {"jghvj", "mnuFormat", sep, none},
         {"mnuFormatColors", "mnuFormat", "Colo&rs", none},
-        {"mnuFormatColorswb", "mnuFormatColors", "Use &White and Black", none, true, true},
-        {"mnuFormatColorspy", "mnuFormatColors", "Use &Purple and Yellow", none, true},
-        {"mnuFormatColorsbw", "mnuFormatColors", "Use &Blue and White", none, true},
-        {"mnuFormatColorsBS", "mnuFormatColors", "Use B&lack and Silver", none, true},
+        {"mnuFormatColorswb", "mnuFormatColors", "Use &White and Black", none, true, true,
+         [this] { mnuFormatColorswb_Click(); }},
+        {"mnuFormatColorspy", "mnuFormatColors", "Use &Purple and Yellow", none, true, false,
+         [this] { mnuFormatColorspy_Click(); }},
+        {"mnuFormatColorsbw", "mnuFormatColors", "Use &Blue and White", none, true, false,
+         [this] { mnuFormatColorsbw_Click(); }},
+        {"mnuFormatColorsBS", "mnuFormatColors", "Use B&lack and Silver", none, true, false,
+         [this] { mnuFormatColorsBS_Click(); }},
         {"mnuHelp", {}, "&Help", none},
         {"mnuHelpHelp", "mnuHelp", "&Help Topics", QKeySequence(Qt::Key_F1), false, false, [this] { mnuHelpHelp_Click(); }},
         {"mnuHelpAbout", "mnuHelp", "&About  Scribix", none, false, false, [this] { mnuHelpAbout_Click(); }},
     };
     m_menu = platform::buildMenuTree(window->menuBar(), rows);
+}
+
+calculator::frmcalc &frmMain::frmcalc()
+{
+    if (!m_frmcalc) {
+        // The calculator carries the main window's own icon.
+        m_frmcalc = std::make_unique<calculator::frmcalc>(m_desktop, window()->windowIcon());
+        connect(m_frmcalc.get(), &calculator::frmcalc::uncheckViewCalc, this, [this] {
+            // Only a loaded main window has a menu to clear.
+            if (QAction *item = menuItem(QStringLiteral("mnuViewCalc")))
+                item->setChecked(false);
+        });
+    }
+    return *m_frmcalc;
+}
+
+void frmMain::mnuViewCalc_Click()
+{
+    frmcalc().showModeless();
+}
+
+void frmMain::alignText(platform::TextArea::Alignment alignment)
+{
+    format::alignText(txtNotepad(), alignment,
+                      {*menuItem(QStringLiteral("mnuFormatLeft")), *menuItem(QStringLiteral("mnuFormatCenter")),
+                       *menuItem(QStringLiteral("mnuFormatRight"))});
+}
+
+void frmMain::mnuFormatLeft_Click()
+{
+    alignText(platform::TextArea::Left);
+}
+
+void frmMain::mnuFormatCenter_Click()
+{
+    alignText(platform::TextArea::Center);
+}
+
+void frmMain::mnuFormatRight_Click()
+{
+    alignText(platform::TextArea::Right);
+}
+
+void frmMain::mnuFormatRead_Click()
+{
+    format::toggleReadOnly(txtNotepad(), *menuItem(QStringLiteral("mnuFormatRead")));
+}
+
+void frmMain::applyColorScheme(format::Scheme scheme)
+{
+    const std::array<QAction *, 4> items = {
+        menuItem(QStringLiteral("mnuFormatColorswb")), menuItem(QStringLiteral("mnuFormatColorspy")),
+        menuItem(QStringLiteral("mnuFormatColorsbw")), menuItem(QStringLiteral("mnuFormatColorsBS"))};
+    format::applyColorScheme(scheme, txtNotepad(), [this]() -> QWidget & { return frmcalc().Readout(); }, items);
+}
+
+void frmMain::mnuFormatColorswb_Click()
+{
+    applyColorScheme(format::Scheme::WhiteAndBlack);
+}
+
+void frmMain::mnuFormatColorspy_Click()
+{
+    applyColorScheme(format::Scheme::PurpleAndYellow);
+}
+
+void frmMain::mnuFormatColorsbw_Click()
+{
+    applyColorScheme(format::Scheme::BlueAndWhite);
+}
+
+void frmMain::mnuFormatColorsBS_Click()
+{
+    applyColorScheme(format::Scheme::BlackAndSilver);
 }
 
 void frmMain::mnuHelpAbout_Click()

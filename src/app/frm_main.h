@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
+#include "platform/text_area.h"
 
 #include <QHash>
 #include <QIcon>
@@ -26,6 +27,14 @@ struct ToolButton;
 namespace scribix::about {
 class frmAbout;
 } // namespace scribix::about
+
+namespace scribix::calculator {
+class frmcalc;
+}
+
+namespace scribix::format {
+enum class Scheme;
+}
 
 namespace scribix::app {
 
@@ -62,6 +71,9 @@ public:
     const QList<QIcon> ImageList1;
     const QList<QIcon> ImageList2;
 
+    // The calculator window's one instance, created the first time anything refers to it.
+    calculator::frmcalc &frmcalc();
+
     // Edit
     void mnuEditCut_Click();
     void mnuEditCopy_Click();
@@ -72,9 +84,18 @@ public:
     // View
     void mnuViewStatusBar_Click();
     void mnuViewToolbar_Click();
+    void mnuViewCalc_Click();
     void mnuViewClock_Click();
     // Format
+    void mnuFormatLeft_Click();
+    void mnuFormatCenter_Click();
+    void mnuFormatRight_Click();
+    void mnuFormatRead_Click();
     void mnuFormatwc_Click();
+    void mnuFormatColorswb_Click();
+    void mnuFormatColorspy_Click();
+    void mnuFormatColorsbw_Click();
+    void mnuFormatColorsBS_Click();
     // Help
     void mnuHelpHelp_Click();
     // Runs the menu command of the clicked button, found by its key.
@@ -91,6 +112,8 @@ private:
     bool saveAs();
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
+    void alignText(platform::TextArea::Alignment alignment);
+    void applyColorScheme(format::Scheme scheme);
 
     void mnuHelpAbout_Click();
 
@@ -105,6 +128,8 @@ private:
     QHash<QString, QAction *> m_menu;
     bool m_centredWithFrame = false;
     std::unique_ptr<about::frmAbout> m_frmAbout;
+    // Last, so that it goes first: its end still finds the menu to clear its item.
+    std::unique_ptr<calculator::frmcalc> m_frmcalc;
 };
 
 } // namespace scribix::app

@@ -1,5 +1,6 @@
 #include "app/frm_main.h"
 #include "app/module1.h"
+#include "platform/accessibility.h"
 #include "platform/automation.h"
 #include "platform/build_info.h"
 #include "platform/clock.h"
@@ -26,6 +27,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scribix"));
     QApplication::setOrganizationName(QStringLiteral("Scribix"));
+    // Ties the window to its desktop entry (the Wayland app id, the dock's icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("scribix"));
+    scribix::platform::installAccessibleRoles();
     // The program ends when its last window has unloaded, not when one is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
 

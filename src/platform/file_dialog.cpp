@@ -1,5 +1,7 @@
 #include "file_dialog.h"
 
+#include "restore_active_window.h"
+
 #include <QApplication>
 #include <QFileDialog>
 
@@ -9,7 +11,8 @@ namespace {
 
 std::optional<QString> runDialog(const FileChooser::Request &request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    const RestoreActiveWindow owner;
+    QFileDialog dialog(owner.window(), request.title);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // Saving onto an existing file asks first: a slip of the mouse must not replace a file.

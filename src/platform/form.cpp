@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include "restore_active_window.h"
+
 #include <QCloseEvent>
 #include <QEventLoop>
 
@@ -75,6 +77,7 @@ void Form::show()
 
 void Form::showModal(QWidget *owner)
 {
+    const RestoreActiveWindow previous;
     load();
     // Frame centred on the owner's frame. The window's own frame is known only once it
     // is shown, so it is placed again then.

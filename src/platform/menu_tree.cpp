@@ -6,6 +6,23 @@
 
 namespace scribix::platform {
 
+namespace {
+
+// The caption as a screen reader speaks it: "&&" is a literal ampersand, a single "&"
+// only marks the access key.
+QString withoutAccessKey(const QString &caption)
+{
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && ++i == caption.size())
+            break;
+        text.append(caption.at(i));
+    }
+    return text;
+}
+
+} // namespace
+
 QHash<QString, QAction *> buildMenuTree(QMenuBar *bar, std::span<const MenuItemSpec> rows)
 {
     QHash<QString, QAction *> actions;
@@ -22,6 +39,8 @@ QHash<QString, QAction *> buildMenuTree(QMenuBar *bar, std::span<const MenuItemS
         if (parents.contains(row.name)) {
             auto *menu = new QMenu(row.caption, container);
             menu->setObjectName(row.name);
+            // An open menu is announced by the caption of the item that opened it.
+            menu->setAccessibleName(withoutAccessKey(row.caption));
             menus.insert(row.name, menu);
             action = menu->menuAction();
         } else {

@@ -228,6 +228,7 @@ void TestFrmMain::hiddenControlsNeverShow()
     auto *toolbar2 = m_main->Toolbar2();
     QCOMPARE(toolbar2->parentWidget(), m_main->Toolbar1());
     QVERIFY(!m_main->Toolbar1()->rect().intersects(toolbar2->geometry()));
+    QVERIFY(!toolbar2->isVisible());
     QStringList keys;
     for (const auto &b : toolbar2->buttons())
         keys << b.key + QLatin1Char('=') + b.toolTip;

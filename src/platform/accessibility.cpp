@@ -1,0 +1,42 @@
+#include "accessibility.h"
+
+#include "status_bar.h"
+#include "tool_bar.h"
+
+#include <QAccessibleWidget>
+#include <QFrame>
+
+namespace scribix::platform {
+
+namespace {
+
+QAccessibleInterface *roleFactory(const QString &className, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    if (className == QLatin1String(ToolBar::staticMetaObject.className()))
+        return new QAccessibleWidget(widget, QAccessible::ToolBar);
+    if (className == QLatin1String(StatusBar::staticMetaObject.className()))
+        return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    // A window built on a plain widget (the calculator, the printing window) would
+    // otherwise be announced as a filler, not as a window.
+    if (className == QLatin1String("QWidget") && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == QLatin1String("QFrame")) {
+        const QFrame::Shape shape = static_cast<QFrame *>(widget)->frameShape();
+        if (shape == QFrame::HLine || shape == QFrame::VLine)
+            return new QAccessibleWidget(widget, QAccessible::Separator);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleRoles()
+{
+    // The factory installed last is asked first, so this one comes before Qt's own.
+    QAccessible::installFactory(roleFactory);
+}
+
+} // namespace scribix::platform

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs the Debian package into a temporary root with dpkg, starts the installed
+# binary far enough to see its window, closes it, and removes and purges the package,
+# checking that configuration files survive a reinstall and removal but not a purge.
+# usage: package_installs.sh PACKAGE
+set -euo pipefail
+deb=$(realpath "$1")
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: installing with dpkg, even into a temporary root, needs root"
+  exit 77
+fi
+if [ -z "${E2E_IN_XVFB:-}" ]; then
+  E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$(realpath "$0")" "$@"
+fi
+
+problems=()
+problem() { echo "FAIL: $*"; problems+=("$*"); }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+dpkg_root() { dpkg --root="$root" --log=/dev/null "$@" >"$work/dpkg.out" 2>&1 || { cat "$work/dpkg.out"; return 1; }; }
+# Files outside dpkg's own database.
+installed() { (cd "$root" && find . -path ./var/lib/dpkg -prune -o "$@" -print | sort); }
+
+# Its dependencies resolve on this system; the temporary root has no libraries, so
+# dpkg installs there without checking them.
+apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.out" 2>&1 || {
+  cat "$work/apt.out"; problem "apt cannot satisfy the package's dependencies"; }
+dpkg_root --force-depends -i "$deb" || { echo "FAIL: dpkg could not install the package"; exit 1; }
+
+# The desktop entry starts a program that is there and shows an icon that is there.
+entry=$root/usr/share/applications/scribix.desktop
+program=$(sed -n 's/^Exec=//p' "$entry")
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -x "$root/usr/bin/$program" ] || { echo "FAIL: Exec=$program is not installed in /usr/bin"; exit 1; }
+[ -f "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" ] && [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+  problem "Icon=$icon is not in the hicolor theme"
+
+# The installed binary, as a desktop starts it from the entry: its window opens and
+# it closes cleanly.
+source "$(dirname "$0")/../app/e2e_common.sh" "$root/usr/bin/$program"
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$tmp" "$work"' EXIT
+close_and_check_exit
+
+# An administrator's change to a configuration file survives reinstalling the package
+# and removing it; purging takes it away with everything else.
+conffiles=$(dpkg-deb -I "$deb" conffiles 2>/dev/null || true)
+for f in $conffiles; do
+  echo "; changed by the administrator" >>"$root$f"
+done
+dpkg_root --force-depends -i "$deb" || problem "dpkg could not reinstall the package"
+for f in $conffiles; do
+  tail -n1 "$root$f" | grep -q '^; changed by the administrator$' || problem "reinstalling overwrote $f"
+done
+dpkg_root -r scribix || problem "dpkg could not remove the package"
+left=$(installed -type f)
+want=$(for f in $conffiles; do echo ".$f"; done | sort)
+[ "$left" = "$want" ] || problem "after removal, left: '$left', want the configuration files '$want'"
+dpkg_root -P scribix || problem "dpkg could not purge the package"
+left=$(installed -mindepth 1 -not -path ./var -not -path ./var/lib)
+[ -z "$left" ] || problem "after purging, left: $left"
+
+((${#problems[@]} == 0)) || exit 1
+echo "installs: dpkg installed it, its window opened and closed, $(wc -w <<<"$conffiles") configuration files kept until purged"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Validates the desktop entry and the AppStream metadata as installed, and checks that
+# they, the changelog and the build agree on the program's name and version.
+# usage: validate_metadata.sh DESKTOP_ENTRY METAINFO CHANGELOG VERSION
+set -euo pipefail
+desktop=$1 metainfo=$2 changelog=$3 version=$4
+fail=0
+problem() { echo "FAIL: $*"; fail=1; }
+
+out=$(desktop-file-validate "$desktop" 2>&1) || true
+[ -z "$out" ] || problem "desktop-file-validate: $out"
+# The program reads no command line: offered for a file type, it would open empty.
+! grep -q '^MimeType=' "$desktop" || problem "the desktop entry names file types"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$exec_line" = scribix ] || problem "Exec is '$exec_line', want 'scribix' with no arguments or field codes"
+
+appstreamcli validate --no-net "$metainfo" || problem "appstreamcli validate"
+id=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+[ "$id" = "$(basename "$desktop")" ] || problem "metainfo launches '$id', the entry is $(basename "$desktop")"
+grep -q '<screenshot type="default">' "$metainfo" || problem "metainfo has no default screenshot"
+newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n1 | cut -d'"' -f2 || true)
+[ "$newest" = "$version" ] || problem "metainfo's newest release is '$newest', the build's version is $version"
+logged=$(grep -o '^## \[[0-9][^]]*\]' "$changelog" | head -n1 | tr -d '#[] ' || true)
+[ "$logged" = "$version" ] || problem "CHANGELOG's newest release is '$logged', the build's version is $version"
+
+[ "$fail" -eq 0 ] && echo "metadata: desktop entry and AppStream valid, version $version everywhere"
+exit "$fail"
