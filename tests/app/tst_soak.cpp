@@ -1,4 +1,6 @@
 #include "app/frm_main.h"
+#include "calculator/calculator_engine.h"
+#include "calculator/frm_calc.h"
 
 #include "platform/keystrokes.h"
 #include "platform/text_area.h"
@@ -11,6 +13,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,30 +23,11 @@
 
 using scribix::app::frmMain;
 
-// A sanitizer build holds freed memory back in a quarantine of up to 256 MB by default,
-// which would show as growth here; a small one still catches a use soon after the free,
-// and lets the resident size show what the program itself keeps.
-extern "C" const char *__asan_default_options()
-{
-    return "quarantine_size_mb=4";
-}
-
 #ifdef __SANITIZE_ADDRESS__
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
-
-// The heap in use, where the sanitizer keeps count: growth there is the program's own,
-// free of the allocator's caches that the resident size holds too.
-qint64 heapBytes()
-{
-#ifdef __SANITIZE_ADDRESS__
-    return qint64(__sanitizer_get_current_allocated_bytes());
-#else
-    return -1;
-#endif
-}
 
 qint64 residentBytes()
 {
@@ -78,8 +63,8 @@ public:
 } // namespace
 
 // Ten thousand mixed commands through the main window's own handlers, real keys and
-// the clipboard, on files on disk: the text must stay exactly what a plain string
-// edited the same way says, and memory must level off once warmed up.
+// the clipboard, on files on disk, with colour schemes and the calculator's keys between: the text must stay exactly
+// what a plain string edited the same way says, and memory must level off once warmed up.
 class TestSoak : public QObject
 {
     Q_OBJECT
@@ -117,6 +102,8 @@ void TestSoak::tenThousandCommands()
     qsizetype from = 0;
     qsizetype length = 0;
     QString clipboard = QStringLiteral("from elsewhere");
+    ScriptedMessageBox referenceMessages;
+    scribix::calculator::CalculatorEngine reference(referenceMessages);
     const auto replaceSelection = [&](const QString &with) {
         model.replace(from, length, with);
         from = caretFor(model, from + with.size());
@@ -132,22 +119,24 @@ void TestSoak::tenThousandCommands()
     const int commands = 10000;
     const int warmUp = 1000;
     qint64 warmResident = 0;
-    qint64 warmHeap = 0;
+#ifdef __SANITIZE_ADDRESS__
+    size_t warmHeap = 0;
+#endif
     QString command;
     for (int step = 1; step <= commands; ++step) {
         const int dice = int(random.bounded(100));
-        if (dice < 30) {
+        if (dice < 27) {
             QString typed;
             for (int n = 1 + int(random.bounded(8)); n > 0; --n)
                 typed += QLatin1Char("abc xyz"[random.bounded(7)]);
             command = QStringLiteral("type \"%1\"").arg(typed);
             QTest::keyClicks(typing, typed);
             replaceSelection(typed);
-        } else if (dice < 38) {
+        } else if (dice < 34) {
             command = QStringLiteral("Enter");
             QTest::keyClick(typing, Qt::Key_Return);
             replaceSelection(enter);
-        } else if (dice < 52) {
+        } else if (dice < 47) {
             const qsizetype start = qsizetype(random.bounded(int(model.size()) + 3)) - 1;
             const qsizetype count = qsizetype(random.bounded(12));
             command = QStringLiteral("select %1+%2").arg(start).arg(count);
@@ -155,33 +144,33 @@ void TestSoak::tenThousandCommands()
             area.setSelLength(count);
             from = caretFor(model, start);
             length = caretFor(model, from + count) - from;
-        } else if (dice < 58) {
+        } else if (dice < 52) {
             command = QStringLiteral("Cut");
             run("mnuEditCut");
             if (length > 0) {
                 clipboard = model.mid(from, length);
                 replaceSelection(QString());
             }
-        } else if (dice < 63) {
+        } else if (dice < 56) {
             command = QStringLiteral("Copy");
             run("mnuEditCopy");
             if (length > 0)
                 clipboard = model.mid(from, length);
-        } else if (dice < 71) {
+        } else if (dice < 63) {
             command = QStringLiteral("Paste");
             run("mnuEditPaste");
             replaceSelection(clipboard);
-        } else if (dice < 75) {
+        } else if (dice < 67) {
             command = QStringLiteral("Delete");
             run("mnuEditDelete");
             if (length > 0)
                 replaceSelection(QString());
-        } else if (dice < 78) {
+        } else if (dice < 70) {
             command = QStringLiteral("Select All");
             run("mnuEditSelectAll");
             from = 0;
             length = model.size();
-        } else if (dice < 84 || model.size() > 4000) {
+        } else if (dice < 76 || model.size() > 4000) {
             const qsizetype which = random.bounded(int(files.size()));
             command = QStringLiteral("Open %1").arg(files[which]);
             chooser.next = files[which];
@@ -189,7 +178,7 @@ void TestSoak::tenThousandCommands()
             model = openable[which];
             enter = enterBreakFor(model);
             from = length = 0;
-        } else if (dice < 90) {
+        } else if (dice < 81) {
             command = QStringLiteral("Save As");
             const QString saved = dir.filePath(QStringLiteral("saved.txt"));
             chooser.next = saved;
@@ -197,19 +186,71 @@ void TestSoak::tenThousandCommands()
             QFile file(saved);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY2(file.readAll() == model.toUtf8() + "\r\n", qPrintable(QStringLiteral("step %1").arg(step)));
-        } else if (dice < 97) {
+        } else if (dice < 87) {
             command = QStringLiteral("Word Count");
             main.mnuFormatwc_Click();
             QCOMPARE(doubles.messageBox.shown().size(), 1);
             QCOMPARE(doubles.messageBox.shown().constFirst().prompt,
                 QStringLiteral("There are: %1 Words").arg(countBySplitting(model)));
             doubles.messageBox.clear();
-        } else {
+        } else if (dice < 89) {
             command = QStringLiteral("New");
             main.mnuFileNew_Click();
             model.clear();
             enter = QStringLiteral("\r\n");
             from = length = 0;
+        } else if (dice < 92) {
+            static const char *const schemes[]
+                = { "mnuFormatColorswb", "mnuFormatColorspy", "mnuFormatColorsbw", "mnuFormatColorsBS" };
+            const char *const scheme = schemes[random.bounded(4)];
+            command = QLatin1String(scheme);
+            // A scheme colours the calculator's display too, loading its window hidden.
+            const bool calculatorLoaded = main.frmcalc().isLoaded();
+            run(scheme);
+            if (!calculatorLoaded && main.frmcalc().isLoaded())
+                reference.Form_Load();
+        } else {
+            // The calculator's keys, its window opened from the View menu, now and then
+            // closed; against an engine that gets the same keys.
+            scribix::calculator::frmcalc &calculator = main.frmcalc();
+            if (dice == 99) {
+                command = QStringLiteral("close the calculator");
+                calculator.unload();
+            } else {
+                if (!calculator.isLoaded()) {
+                    run("mnuViewCalc");
+                    reference.Form_Load();
+                }
+                const int key = int(random.bounded(19));
+                command = QStringLiteral("calculator key %1").arg(key);
+                if (key < 10) {
+                    calculator.Number(key)->click();
+                    reference.Number_Click(key);
+                } else if (key < 15) {
+                    calculator.Operator(key - 10)->click();
+                    reference.Operator_Click(key - 10);
+                } else {
+                    QPushButton *const others[]
+                        = { calculator.Decimal(), calculator.Percent(), calculator.Cancel(), calculator.CancelEntry() };
+                    others[key - 15]->click();
+                    using Key = void (scribix::calculator::CalculatorEngine::*)();
+                    static constexpr Key keys[] = { &scribix::calculator::CalculatorEngine::Decimal_Click,
+                        &scribix::calculator::CalculatorEngine::Percent_Click,
+                        &scribix::calculator::CalculatorEngine::Cancel_Click,
+                        &scribix::calculator::CalculatorEngine::CancelEntry_Click };
+                    (reference.*keys[key - 15])();
+                }
+                if (calculator.Readout().text() != reference.display()) {
+                    QFAIL(qPrintable(QStringLiteral("step %1: the calculator shows %2, its keys give %3")
+                                         .arg(step)
+                                         .arg(calculator.Readout().text(), reference.display())));
+                }
+                doubles.messageBox.clear();
+                referenceMessages.clear();
+            }
+            // Back to the main window, as a user clicks into it.
+            main.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(main.window()));
         }
 
         if (area.text() != model || area.selStart() != from || area.selLength() != length) {
@@ -218,7 +259,9 @@ void TestSoak::tenThousandCommands()
         }
         if (step == warmUp) {
             warmResident = residentBytes();
-            warmHeap = heapBytes();
+#ifdef __SANITIZE_ADDRESS__
+            warmHeap = __sanitizer_get_current_allocated_bytes();
+#endif
         }
     }
     QCOMPARE(area.text(), model);
@@ -227,12 +270,18 @@ void TestSoak::tenThousandCommands()
     QVERIFY(warmResident > 0 && resident > 0);
     qInfo("resident after %d commands: %lld KiB; after all %d: %lld KiB (%+.1f %%)", warmUp, warmResident / 1024,
         commands, resident / 1024, 100.0 * double(resident - warmResident) / double(warmResident));
+#ifdef __SANITIZE_ADDRESS__
+    // Here the resident size also holds the sanitizer's shadow of every address used and
+    // the freed blocks it keeps back, which go on growing for a while: the heap in use is
+    // what tells whether the program keeps more. The build without sanitizers checks the
+    // resident size itself.
+    const size_t heap = __sanitizer_get_current_allocated_bytes();
+    qInfo("heap in use after %d commands: %zu KiB; after all %d: %zu KiB (%+.1f %%)", warmUp, warmHeap / 1024, commands,
+        heap / 1024, 100.0 * (double(heap) - double(warmHeap)) / double(warmHeap));
+    QVERIFY2(heap <= warmHeap + warmHeap / 10, "the heap grew by more than 10 % after the warm-up");
+#else
     QVERIFY2(resident <= warmResident + warmResident / 10, "memory grew by more than 10 % after the warm-up");
-    if (const qint64 heap = heapBytes(); heap >= 0) {
-        qInfo("heap in use after %d commands: %lld KiB; after all %d: %lld KiB (%+.1f %%)", warmUp, warmHeap / 1024,
-            commands, heap / 1024, 100.0 * double(heap - warmHeap) / double(warmHeap));
-        QVERIFY2(heap <= warmHeap + warmHeap / 10, "the heap grew by more than 10 % after the warm-up");
-    }
+#endif
 }
 
 QTEST_MAIN(TestSoak)
