@@ -1,10 +1,10 @@
 #include "app/frm_main.h"
-#include "calculator/calculator_engine.h"
 #include "calculator/frm_calc.h"
 
 #include "platform/keystrokes.h"
 #include "platform/text_area.h"
 
+#include "calculator_keys.h"
 #include "exact_text.h"
 #include "test_desktop.h"
 #include "word_count_by_splitting.h"
@@ -221,25 +221,15 @@ void TestSoak::tenThousandCommands()
                     run("mnuViewCalc");
                     reference.Form_Load();
                 }
-                const int key = int(random.bounded(19));
+                const int key = int(random.bounded(calculatorKeyCount));
                 command = QStringLiteral("calculator key %1").arg(key);
-                if (key < 10) {
-                    calculator.Number(key)->click();
-                    reference.Number_Click(key);
-                } else if (key < 15) {
-                    calculator.Operator(key - 10)->click();
-                    reference.Operator_Click(key - 10);
-                } else {
-                    QPushButton *const others[]
-                        = { calculator.Decimal(), calculator.Percent(), calculator.Cancel(), calculator.CancelEntry() };
-                    others[key - 15]->click();
-                    using Key = void (scribix::calculator::CalculatorEngine::*)();
-                    static constexpr Key keys[] = { &scribix::calculator::CalculatorEngine::Decimal_Click,
-                        &scribix::calculator::CalculatorEngine::Percent_Click,
-                        &scribix::calculator::CalculatorEngine::Cancel_Click,
-                        &scribix::calculator::CalculatorEngine::CancelEntry_Click };
-                    (reference.*keys[key - 15])();
-                }
+                QPushButton *const others[]
+                    = { calculator.Decimal(), calculator.Percent(), calculator.Cancel(), calculator.CancelEntry() };
+                QPushButton *const button = key < 10 ? calculator.Number(key)
+                    : key < 15                       ? calculator.Operator(key - 10)
+                                                     : others[key - 15];
+                button->click();
+                pressKey(reference, key);
                 if (calculator.Readout().text() != reference.display()) {
                     QFAIL(qPrintable(QStringLiteral("step %1: the calculator shows %2, its keys give %3")
                                          .arg(step)

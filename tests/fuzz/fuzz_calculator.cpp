@@ -7,6 +7,8 @@
 
 #include "platform/message_box.h"
 
+#include "calculator_keys.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -58,22 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CalculatorEngine engine(messages, locale);
     engine.Form_Load();
     for (size_t i = 1; i < size; ++i) {
-        // Ten digits, five operators, the point, percent, C, CE; and now and then the
-        // window closed and opened again.
-        const int key = data[i] % 20;
+        // The nineteen keys, and now and then the window closed and opened again.
+        const int key = data[i] % (calculatorKeyCount + 1);
         const int before = messages.shown;
-        if (key < 10)
-            engine.Number_Click(key);
-        else if (key < 15)
-            engine.Operator_Click(key - 10);
-        else if (key == 15)
-            engine.Decimal_Click();
-        else if (key == 16)
-            engine.Percent_Click();
-        else if (key == 17)
-            engine.Cancel_Click();
-        else if (key == 18)
-            engine.CancelEntry_Click();
+        if (key < calculatorKeyCount)
+            pressKey(engine, key);
         else
             engine.Form_Load();
 
