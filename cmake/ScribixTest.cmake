@@ -3,9 +3,7 @@
 # Tests run on Qt's offscreen platform unless X11 is given, in which case they run
 # under their own Xvfb server.
 set(SCRIBIX_SANITIZER_ENV
-  # libxkbcommon-x11 hands strndup buffers without a terminating NUL, which the
-  # strndup interceptor misreads as an overflow.
-  "ASAN_OPTIONS=detect_leaks=1:intercept_strndup=0"
+  "ASAN_OPTIONS=detect_leaks=1"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 

@@ -23,6 +23,8 @@ packages=(
   cups cups-bsd printer-driver-cups-pdf poppler-utils
   # fuzz targets: clang with libFuzzer and the sanitizer runtimes
   clang-14 libclang-rt-14-dev
+  # test: the program without sanitizers under Valgrind's memcheck
+  valgrind
   # test: read the clipboard from outside the program
   xclip
   # test: locale sources for localedef, to build a single-byte locale (ISO-8859-1)

@@ -26,7 +26,13 @@ bool QtProgramLauncher::start(const QString &path, int windowStyle)
     Q_UNUSED(windowStyle)
     if (path.isEmpty())
         return false;
-    return QProcess::startDetached(fromBackslashPath(path), {});
+    QString program = fromBackslashPath(path);
+    // A script's path becomes its interpreter's first argument: made absolute, a
+    // relative one that starts with "-" cannot read as options there. A bare name is
+    // looked up in PATH, which gives an absolute path too.
+    if (program.contains(u'/'))
+        program = QFileInfo(program).absoluteFilePath();
+    return QProcess::startDetached(program, {});
 }
 
 } // namespace scribix::platform

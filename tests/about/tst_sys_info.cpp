@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,7 @@ private slots:
     void getKeyValue_data();
     void getKeyValue();
     void readsTheSystemHiveAsAnOrdinaryUser();
+    void reallyStartsTheRegisteredProgram_data();
     void reallyStartsTheRegisteredProgram();
 
 private:
@@ -208,29 +210,45 @@ void TestSysInfo::readsTheSystemHiveAsAnOrdinaryUser()
     QCOMPARE(*answer, QByteArray("read /usr/bin/hardinfo"));
 }
 
+void TestSysInfo::reallyStartsTheRegisteredProgram_data()
+{
+    QTest::addColumn<QString>("program"); // below the test folder
+    QTest::addColumn<bool>("relative"); // registered relative to the current folder
+    // Split or given to a shell, it would not be this program that runs.
+    QTest::newRow("spaces, a semicolon and $(...)") << "sys info; $(touch shell-ran)/info tool.sh" << false;
+    QTest::newRow("quotes and backquotes") << "it's \"quoted\" `touch shell-ran`/tool 'one' \"two\".sh" << false;
+    // The path reaches the script's interpreter as its first argument: it must not
+    // read as options there either.
+    QTest::newRow("a leading dash") << "-rf --help/-v" << true;
+}
+
 void TestSysInfo::reallyStartsTheRegisteredProgram()
 {
-    // Spaces, a semicolon and a $ in the path: split or given to a shell, it would
-    // not be this program that runs.
-    const QString folder = m_dir.filePath(QStringLiteral("sys info; $(touch shell-ran)"));
+    QFETCH(QString, program);
+    QFETCH(bool, relative);
+    const QString script = m_dir.filePath(program);
+    const QString folder = QFileInfo(script).path();
     QVERIFY(QDir().mkpath(folder));
-    const QString script = folder + QStringLiteral("/info tool.sh");
-    QVERIFY(writeFixture(script, "#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/ran\"\n"));
+    QVERIFY(writeFixture(script, "#!/bin/sh\necho \"$# $0\" > \"$(dirname \"$0\")/ran\"\n"));
     QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QByteArray escaped = script.toUtf8();
+    QByteArray escaped = (relative ? program : script).toUtf8();
     escaped.replace("\\", "\\\\").replace("\"", "\\\"");
     QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n" + toolKey + "\"PATH\"=\"" + escaped + "\"\n"));
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
 
     Registry registry(m_hivePath);
     QtProgramLauncher launcher;
     ScriptedMessageBox box;
     SysInfo(registry, launcher, box).StartSysInfo();
+    QVERIFY(QDir::setCurrent(current));
 
     QVERIFY(box.shown().isEmpty());
     QFile ran(folder + QStringLiteral("/ran"));
     QTRY_VERIFY(ran.exists() && ran.size() > 0);
     QVERIFY(ran.open(QIODevice::ReadOnly));
-    QCOMPARE(ran.readAll(), QByteArray("0\n")); // no arguments
+    // No arguments, and the whole path named the program.
+    QCOMPARE(QString::fromUtf8(ran.readAll()), QStringLiteral("0 %1\n").arg(QFileInfo(script).absoluteFilePath()));
     QVERIFY(!QFile::exists(QStringLiteral("shell-ran")));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("shell-ran"))));
 }

@@ -1,6 +1,7 @@
 #include "calculator/calculator_engine.h"
 #include "calculator/number_text.h"
 
+#include "calculator_keys.h"
 #include "scripted_message_box.h"
 
 #include <QRandomGenerator>
@@ -392,19 +393,8 @@ void TestCalculatorEngine::millionRandomKeys()
     const QRegularExpression typedNumber(QStringLiteral("^-?[0-9]+,[0-9]*$"));
     QRandomGenerator random(7031);
     for (int i = 0; i < 1000000; ++i) {
-        const int key = int(random.bounded(19));
-        if (key < 10)
-            engine.Number_Click(key);
-        else if (key < 15)
-            engine.Operator_Click(key - 10);
-        else if (key == 15)
-            engine.Decimal_Click();
-        else if (key == 16)
-            engine.Percent_Click();
-        else if (key == 17)
-            engine.Cancel_Click();
-        else
-            engine.CancelEntry_Click();
+        const int key = int(random.bounded(calculatorKeyCount));
+        pressKey(engine, key);
 
         const CalculatorEngine::State &state = engine.state();
         QVERIFY(state.OperandCount >= 0);

@@ -21,6 +21,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -46,6 +47,17 @@ void writeContent(const QString &path, const QByteArray &bytes)
 QByteArray name(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+// Every byte value once, without the line breaks, so that one line holds them all.
+QByteArray everyByteButLineBreaks()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            bytes += char(b);
+    }
+    return bytes;
 }
 
 // LC_CTYPE switched for one test row. en_US.ISO-8859-1 is built first into a folder of
@@ -147,7 +159,37 @@ private:
     QString m_text;
 };
 
+// Answers as the script says, then changes the files as another program might while
+// the command is between the dialog and its reading or writing.
+class ChangingFileChooser final : public platform::FileChooser
+{
+public:
+    ChangingFileChooser(platform::FileChooser &answers, std::function<void()> change)
+        : m_answers(answers)
+        , m_change(std::move(change))
+    {
+    }
+    std::optional<QString> chooseOpen(const Request &request) override
+    {
+        const std::optional<QString> chosen = m_answers.chooseOpen(request);
+        m_change();
+        return chosen;
+    }
+    std::optional<QString> chooseSave(const Request &request) override
+    {
+        const std::optional<QString> chosen = m_answers.chooseSave(request);
+        m_change();
+        return chosen;
+    }
+
+private:
+    platform::FileChooser &m_answers;
+    std::function<void()> m_change;
+};
+
 enum class Fault { ReadOnlyTarget, ReadOnlyFolder, FileSizeLimit, FolderGone, Directory };
+enum class OpenChange { Grows, Shrinks, Empties, Deleted, BecomesFolder, BecomesFifo, BecomesTooLarge };
+enum class SaveChange { FolderRemoved, BecomesFolder, BecomesLink, Created, Deleted, Rewritten, MadeReadOnly };
 enum class Target {
     Plain,
     Mode0640,
@@ -164,6 +206,8 @@ enum class Target {
 
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(OpenChange)
+Q_DECLARE_METATYPE(SaveChange)
 
 class TestFileCommands : public QObject
 {
@@ -183,6 +227,11 @@ private slots:
     void failedWriteKeepsEverything();
     void saveReplacesContentAndKeepsTheFile_data();
     void saveReplacesContentAndKeepsTheFile();
+    void fileChangesBeforeItIsRead_data();
+    void fileChangesBeforeItIsRead();
+    void generatedFileIsReadWhole();
+    void targetChangesBeforeItIsWritten_data();
+    void targetChangesBeforeItIsWritten();
     void busyCursorWhileWorking();
     void cancelledOpenKeepsEverything_data();
     void cancelledOpenKeepsEverything();
@@ -264,6 +313,27 @@ void TestFileCommands::roundTrip_data()
         { "UTF-8 text",
             QByteArray("gr\xC3\xBC\xC3\x9F"
                        "e \xE2\x82\xAC \xF0\x9F\x98\x80") },
+        { "one byte", QByteArray("x") },
+        { "only CR", QByteArray("\r") },
+        { "only LF", QByteArray("\n") },
+        { "100 000 blank lines", QByteArray(100000, '\n') },
+        { "100 000 blank CRLF lines", QByteArray("\r\n").repeated(100000) },
+        { "a 1 MB line", QByteArray(1 << 20, 'x') },
+        { "a 1 MB line of every byte but CR and LF", everyByteButLineBreaks().repeated((1 << 20) / 254) },
+        { "only NUL bytes", QByteArray(4096, '\0') },
+        { "lone continuation bytes", QByteArray("a\x80 b\xBF c\x80\x80\x80 \xC3\xA9\xA9") },
+        { "overlong forms",
+            QByteArray("\xC0\xAF \xC1\xBF \xE0\x80\xAF \xE0\x9F\xBF \xF0\x80\x80\xAF \xF0\x8F\xBF\xBF") },
+        { "surrogates encoded in UTF-8", QByteArray("\xED\xA0\x80 \xED\xBF\xBF \xED\xA0\xBD\xED\xB8\x80") },
+        { "a stand-in's own code point in UTF-8", QByteArray("valid \xED\xB2\x80 text") },
+        { "beyond U+10FFFF and bytes UTF-8 never uses",
+            QByteArray("\xF4\x90\x80\x80 \xF5\x80\x80\x80 \xF8\x88\x80\x80\x80 \xFE \xFF") },
+        { "a 2-byte sequence cut short at the end", QByteArray("ab\xC3") },
+        { "a 3-byte sequence cut short at the end", QByteArray("ab\xE2\x82") },
+        { "a 4-byte sequence cut short at the end", QByteArray("ab\xF0\x9F\x98") },
+        { "only a byte-order mark", QByteArray("\xEF\xBB\xBF") },
+        { "UTF-16 little-endian with its mark", QByteArray("\xFF\xFEh\0i\0\r\0\n\0\xAC\x20", 12) },
+        { "UTF-16 big-endian with its mark", QByteArray("\xFE\xFF\0h\0i\0\n\xD8\x3D\xDE\x00", 12) },
     };
     for (const char *locale : { "C.UTF-8", "en_US.ISO-8859-1" }) {
         for (const auto &file : files)
@@ -347,7 +417,12 @@ void TestFileCommands::failedOpenKeepsTheText_data()
     QTest::newRow("directory") << "folder" << false;
     QTest::newRow("FIFO without a writer") << "fifo" << false;
     QTest::newRow("device") << "/dev/null" << false;
+    QTest::newRow("endless device") << "/dev/zero" << false;
     QTest::newRow("unreadable file") << "secret.txt" << true;
+    QTest::newRow("link to a missing file") << "dangling" << false;
+    QTest::newRow("link loop") << "loop" << false;
+    // A regular file whose size says 0 and whose first read fails.
+    QTest::newRow("file that fails as it is read") << "/proc/self/mem" << false;
 }
 
 // Silently, as a cancelled Open; the next Open works.
@@ -362,6 +437,8 @@ void TestFileCommands::failedOpenKeepsTheText()
     writeContent(path("secret.txt"), "secret");
     QVERIFY(QFile::setPermissions(path("secret.txt"), QFileDevice::WriteOwner));
     writeContent(path("good.txt"), "good\nfile");
+    QVERIFY(QFile::link(QStringLiteral("missing.txt"), path("dangling")));
+    QVERIFY(QFile::link(QStringLiteral("loop"), path("loop")));
 
     m_text->setText(QStringLiteral("old\r\ntext"));
     open(QDir(m_dir->path()).absoluteFilePath(file));
@@ -558,6 +635,173 @@ void TestFileCommands::saveReplacesContentAndKeepsTheFile()
     } else if (kind != Target::LinkToMissing) {
         QCOMPARE(folderEntries(), entriesBefore);
     }
+}
+
+void TestFileCommands::fileChangesBeforeItIsRead_data()
+{
+    QTest::addColumn<OpenChange>("change");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QByteArray>("content"); // what Open reads, when it opens
+    QTest::addColumn<int>("messages");
+    QTest::newRow("grows") << OpenChange::Grows << true << QByteArray("first line\nsecond, added later\n") << 0;
+    QTest::newRow("shrinks") << OpenChange::Shrinks << true << QByteArray("fir") << 0;
+    QTest::newRow("empties") << OpenChange::Empties << true << QByteArray() << 0;
+    QTest::newRow("deleted") << OpenChange::Deleted << false << QByteArray() << 0;
+    QTest::newRow("replaced by a folder") << OpenChange::BecomesFolder << false << QByteArray() << 0;
+    QTest::newRow("replaced by a FIFO") << OpenChange::BecomesFifo << false << QByteArray() << 0;
+    QTest::newRow("grows past the limit") << OpenChange::BecomesTooLarge << false << QByteArray() << 1;
+}
+
+// Open reads the file as it is when it reads it: what is there then round-trips; a
+// file that is no longer readable leaves the text, silently.
+void TestFileCommands::fileChangesBeforeItIsRead()
+{
+    QFETCH(OpenChange, change);
+    QFETCH(bool, opens);
+    QFETCH(QByteArray, content);
+    QFETCH(int, messages);
+    const QString file = path("file.txt");
+    writeContent(file, "first line\n");
+    ChangingFileChooser chooser(*m_chooser, [&] {
+        switch (change) {
+        case OpenChange::Grows: {
+            QFile grown(file);
+            QVERIFY(grown.open(QIODevice::Append) && grown.write("second, added later\n") > 0);
+            break;
+        }
+        case OpenChange::Shrinks:
+            QVERIFY(QFile::resize(file, 3));
+            break;
+        case OpenChange::Empties:
+            QVERIFY(QFile::resize(file, 0));
+            break;
+        case OpenChange::Deleted:
+            QVERIFY(QFile::remove(file));
+            break;
+        case OpenChange::BecomesFolder:
+            QVERIFY(QFile::remove(file) && QDir().mkdir(file));
+            break;
+        case OpenChange::BecomesFifo:
+            QVERIFY(QFile::remove(file));
+            QCOMPARE(::mkfifo(name(file).constData(), 0644), 0);
+            break;
+        case OpenChange::BecomesTooLarge:
+            QVERIFY(QFile::resize(file, document::maxOpenSize + 1));
+            break;
+        }
+    });
+    platform::FileDialog dialog(chooser, 1000);
+    m_text->setText(QStringLiteral("old\r\ntext"));
+    m_chooser->chooseNext(file);
+    document::fileOpen(*m_text, dialog, m_messages, m_progress);
+
+    QCOMPARE(m_messages.shown().size(), messages);
+    if (!opens) {
+        QCOMPARE(m_text->text(), QStringLiteral("old\r\ntext"));
+        return;
+    }
+    QCOMPARE(m_text->text(), QString::fromUtf8(content));
+    QCOMPARE(saveAs(path("out.txt")), SaveOutcome::Saved);
+    QCOMPARE(contentOf(path("out.txt")), content + "\r\n");
+}
+
+// A file whose size says 0 and whose content is made as it is read, as in /proc: Open
+// reads on to its end.
+void TestFileCommands::generatedFileIsReadWhole()
+{
+    const QString generated = QStringLiteral("/proc/version");
+    QCOMPARE(QFileInfo(generated).size(), 0);
+    const QByteArray content = contentOf(generated);
+    QVERIFY(!content.isEmpty());
+    open(generated);
+    QCOMPARE(m_text->text(), QString::fromUtf8(content));
+    QCOMPARE(saveAs(path("out.txt")), SaveOutcome::Saved);
+    QCOMPARE(contentOf(path("out.txt")), content + "\r\n");
+}
+
+void TestFileCommands::targetChangesBeforeItIsWritten_data()
+{
+    QTest::addColumn<SaveChange>("change");
+    QTest::addColumn<int>("error"); // 0: saved
+    QTest::addColumn<bool>("unprivileged");
+    QTest::newRow("folder removed") << SaveChange::FolderRemoved << ENOENT << false;
+    QTest::newRow("replaced by a folder") << SaveChange::BecomesFolder << EISDIR << false;
+    QTest::newRow("replaced by a link") << SaveChange::BecomesLink << 0 << false;
+    QTest::newRow("created meanwhile") << SaveChange::Created << 0 << false;
+    QTest::newRow("deleted meanwhile") << SaveChange::Deleted << 0 << false;
+    QTest::newRow("rewritten meanwhile") << SaveChange::Rewritten << 0 << false;
+    QTest::newRow("made read-only") << SaveChange::MadeReadOnly << EACCES << true;
+}
+
+// Save As writes to the target as it is when it writes: the whole new text lands
+// where the name then leads, or one message gives the reason and nothing on disk
+// changes. The text stays in the window either way.
+void TestFileCommands::targetChangesBeforeItIsWritten()
+{
+    QFETCH(SaveChange, change);
+    QFETCH(int, error);
+    QFETCH(bool, unprivileged);
+    if (unprivileged && !runsUnprivileged())
+        return;
+
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    const QString target = path("folder/file.txt");
+    QString written = target; // where the text must land
+    const QByteArray old = "old content\n";
+    if (change != SaveChange::Created)
+        writeContent(target, old);
+    ChangingFileChooser chooser(*m_chooser, [&] {
+        switch (change) {
+        case SaveChange::FolderRemoved:
+            QVERIFY(QDir(path("folder")).removeRecursively());
+            break;
+        case SaveChange::BecomesFolder:
+            QVERIFY(QFile::remove(target) && QDir().mkdir(target));
+            break;
+        case SaveChange::BecomesLink:
+            written = path("elsewhere.txt");
+            writeContent(written, old);
+            QVERIFY(QFile::remove(target) && QFile::link(written, target));
+            break;
+        case SaveChange::Created:
+        case SaveChange::Rewritten:
+            writeContent(target, "written by another program\n");
+            break;
+        case SaveChange::Deleted:
+            QVERIFY(QFile::remove(target));
+            break;
+        case SaveChange::MadeReadOnly:
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
+            break;
+        }
+    });
+    platform::FileDialog dialog(chooser, 1000);
+    const QString text = QStringLiteral("new\r\ntext");
+    m_text->setText(text);
+    m_chooser->chooseNext(target);
+    const SaveOutcome outcome = document::fileSaveAs(*m_text, dialog, m_messages, m_progress);
+
+    QCOMPARE(m_text->text(), text);
+    if (error == 0) {
+        QCOMPARE(outcome, SaveOutcome::Saved);
+        QCOMPARE(m_messages.shown().size(), 0);
+        QCOMPARE(contentOf(written), QByteArray("new\r\ntext\r\n"));
+        if (change == SaveChange::BecomesLink)
+            QVERIFY(QFileInfo(target).isSymLink());
+    } else {
+        QCOMPARE(outcome, SaveOutcome::Failed);
+        QCOMPARE(m_messages.shown().size(), 1);
+        const QString prompt = m_messages.shown().constFirst().prompt;
+        QVERIFY2(prompt.contains(target) && prompt.contains(qt_error_string(error)), qPrintable(prompt));
+        if (change == SaveChange::MadeReadOnly)
+            QCOMPARE(contentOf(target), old);
+        else if (change == SaveChange::BecomesFolder)
+            QVERIFY(QFileInfo(target).isDir());
+    }
+    // No temporary file is left behind.
+    const QStringList left = QDir(QFileInfo(target).path())
+                                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(left, change == SaveChange::FolderRemoved ? QStringList() : QStringList { "file.txt" });
 }
 
 // The wait cursor shows while the file is read and the text set, and while the text

@@ -1,35 +1,11 @@
 #include "format/word_count.h"
 
+#include "word_count_by_splitting.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
 using scribix::format::wordCount;
-
-namespace {
-
-// The count exactly as its definition reads: two real splits, each empty piece taking
-// one off, and the empty text (which has no pieces at all) coming out at 0.
-QStringList pieces(const QString &text, QChar separator)
-{
-    return text.isEmpty() ? QStringList() : text.split(separator);
-}
-
-qsizetype countBySplitting(const QString &text)
-{
-    const QStringList atSpaces = pieces(text, u' ');
-    qint32 count = static_cast<qint32>(atSpaces.size()) - 1;
-    for (const QString &piece : atSpaces)
-        count -= piece.isEmpty();
-    const QStringList atLineFeeds = pieces(text, u'\n');
-    count += static_cast<qint32>(atLineFeeds.size()) - 1;
-    for (const QString &piece : atLineFeeds)
-        count -= piece.isEmpty();
-    if (count == -2)
-        count = -1;
-    return count + 1;
-}
-
-} // namespace
 
 class TestWordCount : public QObject
 {

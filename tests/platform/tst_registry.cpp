@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +63,8 @@ private slots:
     void malformedLineWarnsOnStandardError();
     void writeAccessRefusedWhereTheUserMayNotWrite();
     void writeAccessGrantedOnAWritableHive();
+    void largeAndGarbledHives_data();
+    void largeAndGarbledHives();
 
 private:
     QTemporaryDir m_dir;
@@ -428,6 +431,73 @@ void TestRegistry::writeAccessGrantedOnAWritableHive()
     quint32 size = 0;
     QCOMPARE(registry.RegQueryValueExA(key, "S", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
     registry.RegCloseKey(key);
+}
+
+void TestRegistry::largeAndGarbledHives_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("warns");
+
+    QByteArray manyKeys = "REGEDIT4\n";
+    for (int i = 0; i < 100000; ++i)
+        manyKeys += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme\\Key" + QByteArray::number(i) + "]\n\"V\"=\""
+            + QByteArray::number(i) + "\"\n";
+    QTest::newRow("100 000 keys") << manyKeys << QByteArray("SOFTWARE\\Acme\\key99999") << QByteArray("V")
+                                  << QByteArray("99999\0", 6) << false;
+
+    const QByteArray big(10 << 20, 'x');
+    QTest::newRow("a 10 MB value") << hive("\"Big\"=\"" + big + "\"\n\"After\"=dword:00000001\n")
+                                   << QByteArray("SOFTWARE\\Acme") << QByteArray("Big") << big + '\0' << false;
+
+    // Lines of random bytes of every value between the header and the last section.
+    QRandomGenerator random(20001011);
+    QByteArray garbage(1 << 20, Qt::Uninitialized);
+    for (char &c : garbage)
+        c = char(random.bounded(256));
+    QTest::newRow("binary garbage") << "REGEDIT4\n" + garbage
+            + "\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme]\n\"S\"=\"v\"\n"
+                                    << QByteArray("SOFTWARE\\Acme") << QByteArray("S") << QByteArray("v\0", 2) << true;
+}
+
+// Read whole at each lookup, they answer as any hive does; a garbled line warns and
+// is skipped.
+void TestRegistry::largeAndGarbledHives()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, data);
+    QFETCH(bool, warns);
+    Registry registry(m_dir.filePath(QStringLiteral("large.reg")));
+    QVERIFY(writeFixture(registry.hivePath(), text));
+
+    static int warnings;
+    warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &) { warnings += type == QtWarningMsg; });
+    HKEY handle = 0;
+    const qint32 opened = registry.RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.constData(), 0, KEY_READ, &handle);
+    qInstallMessageHandler(previous);
+    QCOMPARE(opened, ERROR_SUCCESS);
+    QCOMPARE(warnings > 0, warns);
+
+    quint32 size = 16;
+    QByteArray small(int(size), '\0');
+    QCOMPARE(registry.RegQueryValueExA(
+                 handle, value.constData(), nullptr, nullptr, reinterpret_cast<quint8 *>(small.data()), &size),
+        data.size() > 16 ? ERROR_MORE_DATA : ERROR_SUCCESS);
+    QCOMPARE(size, quint32(data.size()));
+    QByteArray buffer(data.size(), '\0');
+    quint32 type = 0;
+    QCOMPARE(registry.RegQueryValueExA(
+                 handle, value.constData(), nullptr, &type, reinterpret_cast<quint8 *>(buffer.data()), &size),
+        ERROR_SUCCESS);
+    QCOMPARE(type, REG_SZ);
+    QVERIFY(buffer == data);
+    QCOMPARE(registry.RegCloseKey(handle), ERROR_SUCCESS);
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)
