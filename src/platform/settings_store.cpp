@@ -137,16 +137,28 @@ void QtSettingsStore::saveSettings(const QString &appName, const QString &sectio
         warn(path, "cannot be written: %1", copy.errorString());
         return;
     }
+    const auto inode = [&copy] {
+        struct stat status {};
+        return ::stat(QFile::encodeName(copy.fileName()).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    QSettings::Status status = QSettings::NoError;
     {
         QSettings merged(copy.fileName(), QSettings::IniFormat);
         for (const Setting &setting : settings)
             merged.setValue(section + QLatin1Char('/') + setting.key, setting.value);
         merged.sync();
-        if (merged.status() != QSettings::NoError) {
-            warn(path, "cannot be written: writing %1 failed", copy.fileName());
-            return;
-        }
+        status = merged.status();
     }
+    // QSettings writes a file it could not parse in full with what it could, and then
+    // reports the format error alone: only a file written anew tells that it was written.
+    const bool written = status == QSettings::NoError || (status == QSettings::FormatError && inode() != before);
+    if (!written) {
+        warn(path, "cannot be written: writing %1 failed", copy.fileName());
+        return;
+    }
+    if (status == QSettings::FormatError)
+        warn(path, "has lines that are no settings: they are left out", {});
     if (::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
         warn(path, "cannot be replaced (%1): the settings are not written", systemError(errno));
         return;

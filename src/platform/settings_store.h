@@ -26,7 +26,8 @@ public:
 // The settings are written as the program ends, so no file in that place may stall or
 // redirect the write: a FIFO, device or folder there is left alone and the write given
 // up; a symbolic link, or a file over maxKeptSize, is replaced by a file of the settings
-// alone, the link's target untouched. Each of these says so on standard error.
+// alone, the link's target untouched; lines that are no settings are left out. Each of
+// these says so on standard error.
 class QtSettingsStore final : public SettingsStore
 {
 public:

@@ -50,7 +50,7 @@ void TestSessionAndSettings::settingsLandInTheUsersIniFile()
     QCOMPARE(lines, (QList<QByteArray> { "[Settings]", "MainLeft=-15", "MainTop=4320" }));
 }
 
-enum class Before { Nothing, OtherKeys, LockFolder, LinkOut, Huge, Fifo, Folder, Unreadable };
+enum class Before { Nothing, OtherKeys, Malformed, LockFolder, LinkOut, Huge, Fifo, Folder, Unreadable };
 
 void TestSessionAndSettings::settingsFileCases_data()
 {
@@ -60,6 +60,8 @@ void TestSessionAndSettings::settingsFileCases_data()
     QTest::addColumn<QString>("warning");
     QTest::newRow("no file yet: made") << Before::Nothing << true << false << QString();
     QTest::newRow("other keys and sections are kept") << Before::OtherKeys << true << true << QString();
+    QTest::newRow("a line that is no setting is left out, the others kept")
+        << Before::Malformed << true << true << QStringLiteral("has lines that are no settings: they are left out");
     QTest::newRow("a folder in place of the lock file stalls nothing")
         << Before::LockFolder << true << true << QString();
     QTest::newRow("a link out of the folder is replaced, its target untouched")
@@ -107,6 +109,9 @@ void TestSessionAndSettings::settingsFileCases()
         [[fallthrough]];
     case Before::OtherKeys:
         QVERIFY(write(path, others));
+        break;
+    case Before::Malformed:
+        QVERIFY(write(path, others + "a line cut sho"));
         break;
     case Before::LinkOut:
         QVERIFY(QFile::link(outside, path));
