@@ -42,7 +42,7 @@ QString systemError(int error)
 
 // Reads the file without following a link (its target may be anyone's file) and without
 // waiting for a FIFO's writer, and no more than maxKeptSize: a file that large holds
-// nothing of ours worth a long stall at exit (54 MB took 12.8 s to parse and rewrite).
+// nothing of ours worth a long stall at exit (54 MB made the exit take 23 s).
 Existing readExisting(const QString &path, QString *reason)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -70,8 +70,8 @@ Existing readExisting(const QString &path, QString *reason)
         existing = givenUp("is a FIFO, socket or device: the settings are not written");
     } else {
         existing.mode = status.st_mode & 07777;
-        // Up to one byte past the limit, whatever the size said: that byte tells a file over it.
-        constexpr qint64 block = 64 * 1024;
+        // Until the end or past the limit, whatever the size said (a file may grow).
+        constexpr qsizetype block = qsizetype(64) * 1024;
         while (existing.content.size() <= QtSettingsStore::maxKeptSize) {
             const qsizetype got = existing.content.size();
             existing.content.resize(got + block);
