@@ -24,6 +24,28 @@ const QByteArray toolKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Too
 const QByteArray folderKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n";
 const QString unavailable = QStringLiteral("System Information Is Unavailable At This Time");
 
+// The .reg line that sets the text value name under key.
+QByteArray textValue(const QByteArray &key, const QByteArray &name, const QString &value)
+{
+    QByteArray escaped = value.toUtf8();
+    escaped.replace("\\", "\\\\").replace("\"", "\\\"");
+    return key + "\"" + name + "\"=\"" + escaped + "\"\n";
+}
+
+// Presses System Info with the real launcher on a hive of these lines, from the current
+// folder given; the number of messages shown, or -1 when that could not be set up.
+qsizetype pressSysInfo(const QString &hivePath, const QByteArray &lines, const QString &currentFolder)
+{
+    const QString current = QDir::currentPath();
+    if (!writeFixture(hivePath, "REGEDIT4\n" + lines) || !QDir::setCurrent(currentFolder))
+        return -1;
+    Registry registry(hivePath);
+    QtProgramLauncher launcher;
+    ScriptedMessageBox box;
+    SysInfo(registry, launcher, box).StartSysInfo();
+    return QDir::setCurrent(current) ? box.shown().size() : -1;
+}
+
 } // namespace
 
 class TestSysInfo : public QObject
@@ -233,19 +255,7 @@ void TestSysInfo::reallyStartsTheRegisteredProgram()
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(writeFixture(script, "#!/bin/sh\necho \"$# $0\" > \"$(dirname \"$0\")/ran\"\n"));
     QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QByteArray escaped = (relative ? program : script).toUtf8();
-    escaped.replace("\\", "\\\\").replace("\"", "\\\"");
-    QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n" + toolKey + "\"PATH\"=\"" + escaped + "\"\n"));
-    const QString current = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-
-    Registry registry(m_hivePath);
-    QtProgramLauncher launcher;
-    ScriptedMessageBox box;
-    SysInfo(registry, launcher, box).StartSysInfo();
-    QVERIFY(QDir::setCurrent(current));
-
-    QVERIFY(box.shown().isEmpty());
+    QCOMPARE(pressSysInfo(m_hivePath, textValue(toolKey, "PATH", relative ? program : script), m_dir.path()), 0);
     QFile ran(folder + QStringLiteral("/ran"));
     QTRY_VERIFY(ran.exists() && ran.size() > 0);
     QVERIFY(ran.open(QIODevice::ReadOnly));
@@ -315,18 +325,8 @@ void TestSysInfo::startsTheOneProgramThePathNames()
     }
     value.replace(QStringLiteral("%D"), hiveFolder.path())
         .replace(QStringLiteral("%W"), QString(hiveFolder.path()).replace(u'/', u'\\'));
-    QByteArray escaped = value.toUtf8();
-    escaped.replace("\\", "\\\\").replace("\"", "\\\"");
-    const QString hive = hiveFolder.filePath(QStringLiteral("registry.reg"));
-    QVERIFY(writeFixture(hive, "REGEDIT4\n" + key + "\"" + name + "\"=\"" + escaped + "\"\n"));
-    const QString current = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(currentFolder.path()));
-
-    Registry registry(hive);
-    QtProgramLauncher launcher;
-    ScriptedMessageBox box;
-    SysInfo(registry, launcher, box).StartSysInfo();
-    QVERIFY(QDir::setCurrent(current));
+    const qsizetype messages = pressSysInfo(
+        hiveFolder.filePath(QStringLiteral("registry.reg")), textValue(key, name, value), currentFolder.path());
 
     QFile ranLog(log);
     if (ran.isEmpty())
@@ -335,7 +335,7 @@ void TestSysInfo::startsTheOneProgramThePathNames()
         QTRY_VERIFY(ranLog.exists() && ranLog.size() > 0);
     const QString started = ranLog.open(QIODevice::ReadOnly) ? QString::fromUtf8(ranLog.readAll()) : QString();
     QCOMPARE(started, ran.isEmpty() ? QString() : place(ran) + u'\n');
-    QCOMPARE(box.shown().size(), ran.isEmpty() ? 1 : 0);
+    QCOMPARE(messages, ran.isEmpty() ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestSysInfo)
