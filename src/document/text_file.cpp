@@ -77,7 +77,7 @@ int writeAll(int fd, QByteArrayView bytes, FileProgress *progress, bool stoppabl
     qsizetype left = bytes.size();
     const qsizetype slice = progress ? progressSlice : qsizetype(1) << 30;
     while (left > 0) {
-        if (stoppable && progress->stopRequested)
+        if (stoppable && progress && progress->stopRequested)
             return ECANCELED;
         const ssize_t written = ::write(fd, data, size_t(std::min(left, slice)));
         if (written < 0) {

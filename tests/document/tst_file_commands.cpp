@@ -239,6 +239,8 @@ private slots:
     void cancelledSaveNeverDamagesTheFile();
     void stopIsHonouredOnlyBeforeTheOldFileIsTouched_data();
     void stopIsHonouredOnlyBeforeTheOldFileIsTouched();
+    void writesWithoutProgress_data();
+    void writesWithoutProgress();
     void newEmptiesEvenLockedText();
 
 private:
@@ -924,6 +926,25 @@ void TestFileCommands::stopIsHonouredOnlyBeforeTheOldFileIsTouched()
         QCOMPARE(contentOf(path("file.txt")), QByteArray("old"));
     }
     QVERIFY(!progress.stoppable);
+}
+
+void TestFileCommands::writesWithoutProgress_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("replaced atomically") << false;
+    QTest::newRow("written in place") << true;
+}
+
+void TestFileCommands::writesWithoutProgress()
+{
+    QFETCH(bool, inPlace);
+    writeContent(path("file.txt"), "old");
+    if (inPlace)
+        QCOMPARE(::link(name(path("file.txt")).constData(), name(path("other name.txt")).constData()), 0);
+    const QStringList entriesBefore = folderEntries();
+    QCOMPARE(document::writeFile(path("file.txt"), "new").status, document::WriteResult::Status::Written);
+    QCOMPARE(contentOf(path("file.txt")), QByteArray("new"));
+    QCOMPARE(folderEntries(), entriesBefore);
 }
 
 void TestFileCommands::newEmptiesEvenLockedText()
