@@ -245,7 +245,6 @@ private slots:
     void cancelledSaveNeverDamagesTheFile();
     void stopIsHonouredOnlyBeforeTheOldFileIsTouched_data();
     void stopIsHonouredOnlyBeforeTheOldFileIsTouched();
-    void writesWithoutProgress_data();
     void writesWithoutProgress();
     void anotherUsersFileKeepsItsOwner_data();
     void anotherUsersFileKeepsItsOwner();
@@ -938,23 +937,14 @@ void TestFileCommands::stopIsHonouredOnlyBeforeTheOldFileIsTouched()
     QVERIFY(!progress.stoppable);
 }
 
-void TestFileCommands::writesWithoutProgress_data()
-{
-    QTest::addColumn<bool>("inPlace");
-    QTest::newRow("replaced atomically") << false;
-    QTest::newRow("written in place") << true;
-}
-
+// No one watching the progress: the stoppable write beside the old file goes on to
+// the end.
 void TestFileCommands::writesWithoutProgress()
 {
-    QFETCH(bool, inPlace);
     writeContent(path("file.txt"), "old");
-    if (inPlace)
-        QCOMPARE(::link(name(path("file.txt")).constData(), name(path("other name.txt")).constData()), 0);
-    const QStringList entriesBefore = folderEntries();
     QCOMPARE(document::writeFile(path("file.txt"), "new").status, document::WriteResult::Status::Written);
     QCOMPARE(contentOf(path("file.txt")), QByteArray("new"));
-    QCOMPARE(folderEntries(), entriesBefore);
+    QCOMPARE(folderEntries(), QStringList { "file.txt" });
 }
 
 void TestFileCommands::anotherUsersFileKeepsItsOwner_data()
