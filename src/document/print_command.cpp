@@ -17,10 +17,10 @@ namespace scribix::document {
 
 namespace {
 
-// Lays the text out and hands it to the printer on a worker thread. The print service
-// may take its whole timeout to answer (ten seconds for a stuck scheduler), and the
-// window goes on painting meanwhile. The hand-over cannot be stopped half way, so the
-// work always runs to its end.
+// Lays the text out and hands it to the printer on a worker thread: a stuck print
+// service takes its whole timeout to answer (11 s measured: libcups's own one-second
+// wait for a first reply, then our ten), and the windows go on painting meanwhile. A
+// request cannot be taken back half way, so the work always runs to its end.
 class PrintTask final : public platform::ProgressTask
 {
 public:
@@ -34,8 +34,8 @@ public:
     }
 
     bool step() override { return m_printing.wait_for(platform::workerWaitSlice) == std::future_status::ready; }
-    // Laying out is quick next to a print service that does not answer: the hand-over
-    // is the second half.
+    // Asking the print service for the destination and laying the text out are the
+    // first half, handing the document to the queue the second.
     double progress() const override { return m_laidOut ? 0.5 : 0; }
     bool cancellable() const override { return false; }
 
