@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    std::atomic<bool> m_laidOut{false};
+    std::atomic<bool> m_laidOut { false };
     QString m_failure;
     // Last, so that it is destroyed first: its destructor waits for the worker.
     std::future<void> m_printing;
@@ -55,8 +55,8 @@ private:
 
 } // namespace
 
-PrintCommand::PrintCommand(platform::Forms &forms, platform::Printer &printer, platform::MessageBox &messageBox,
-                           platform::Progress &progress)
+PrintCommand::PrintCommand(
+    platform::Forms &forms, platform::Printer &printer, platform::MessageBox &messageBox, platform::Progress &progress)
     : m_forms(forms)
     , m_printer(printer)
     , m_messageBox(messageBox)

@@ -27,7 +27,7 @@ class PrintCommand
 {
 public:
     PrintCommand(platform::Forms &forms, platform::Printer &printer, platform::MessageBox &messageBox,
-                 platform::Progress &progress);
+        platform::Progress &progress);
     ~PrintCommand();
 
     PrintCommand(const PrintCommand &) = delete;

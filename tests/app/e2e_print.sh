@@ -75,18 +75,23 @@ start() {
   done
 }
 
-stop() {
-  /usr/bin/python3 "$here/close_window.py" "$main"
+# ended AFTER: scribix ends by itself within five seconds of AFTER, cleanly.
+ended() {
   for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$pid" 2>/dev/null && fail "scribix still running after its window was closed"
-  wait "$pid" || fail "scribix exited with $?"
+  kill -0 "$pid" 2>/dev/null && fail "scribix still running after $1"
+  wait "$pid" || fail "scribix exited with $? after $1"
   pid=""
   if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$tmp/out"; then
     fail "sanitizer report"
   fi
+}
+
+stop() {
+  /usr/bin/python3 "$here/close_window.py" "$main"
+  ended "its window was closed"
 }
 
 newest_job() {
@@ -185,14 +190,7 @@ done
 [ -n "$message" ] || fail "no message once the stuck print server was given up"
 xdotool windowfocus --sync "$message"
 xdotool key Return
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "scribix still running after the message that followed SIGTERM"
-wait "$pid" || fail "scribix exited with $? after SIGTERM"
-pid=""
-grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$tmp/out" && fail "sanitizer report"
+ended "the message that followed SIGTERM"
 
 echo "e2e print: job printed and read back, held job cancelled, no-printer message shown, stuck server waited for"
 

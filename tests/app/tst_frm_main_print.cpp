@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 using scribix::app::frmMain;
 using Call = RecordingPrinter::Call;
 using Record = RecordingPrinter::Record;
@@ -21,11 +23,31 @@ class TestFrmMainPrint : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
+    void cleanup();
     void everyWayInPrintsOnce_data();
     void everyWayInPrintsOnce();
     void requestsWhilePrintingWaitForItsEnd_data();
     void requestsWhilePrintingWaitForItsEnd();
+
+private:
+    std::unique_ptr<TestDesktop> m_desktop;
+    std::unique_ptr<frmMain> m_main;
 };
+
+void TestFrmMainPrint::init()
+{
+    m_desktop = std::make_unique<TestDesktop>();
+    m_main = std::make_unique<frmMain>(m_desktop->desktop);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main->window()));
+}
+
+void TestFrmMainPrint::cleanup()
+{
+    m_main.reset();
+    m_desktop.reset();
+}
 
 void TestFrmMainPrint::everyWayInPrintsOnce_data()
 {
@@ -38,10 +60,8 @@ void TestFrmMainPrint::everyWayInPrintsOnce_data()
 void TestFrmMainPrint::everyWayInPrintsOnce()
 {
     QFETCH(QString, way);
-    TestDesktop desktop;
-    frmMain main(desktop.desktop);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowActive(main.window()));
+    TestDesktop &desktop = *m_desktop;
+    frmMain &main = *m_main;
     const QString text = QStringLiteral("Dear reader,\r\nthis goes to the printer.\r\n");
     main.txtNotepad().setText(text);
 
@@ -84,10 +104,8 @@ void TestFrmMainPrint::requestsWhilePrintingWaitForItsEnd()
     QFETCH(QString, request);
     QFETCH(int, documents);
     QFETCH(bool, closes);
-    TestDesktop desktop;
-    frmMain main(desktop.desktop);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowActive(main.window()));
+    TestDesktop &desktop = *m_desktop;
+    frmMain &main = *m_main;
     const QString text = QStringLiteral("unsaved text");
     main.txtNotepad().setText(text);
     desktop.messageBox.answerNext(scribix::platform::MessageBox::Answer::No);
