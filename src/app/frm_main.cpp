@@ -454,9 +454,10 @@ bool frmMain::saveAs()
 }
 
 // Open, Save As and Print do their work on a worker thread while the event loop turns,
-// yet their handlers run to their end. Mouse and keys wait for that end by themselves;
-// whatever still arrives meanwhile (a close request, SIGTERM, an accessibility action)
-// is kept and done once the command has ended, as if it had come then.
+// yet their handlers run to their end. Mouse and keys do not reach the windows
+// meanwhile (the progress holds them back, then its modal box blocks them); whatever
+// else arrives (a close request, SIGTERM, an accessibility action) is kept here and
+// done once the command has ended, as if it had come then.
 bool frmMain::waitForFileCommand(std::function<void()> request)
 {
     if (!m_fileCommandRunning)
@@ -465,7 +466,7 @@ bool frmMain::waitForFileCommand(std::function<void()> request)
     return true;
 }
 
-void frmMain::runFileCommand(std::function<void()> command)
+void frmMain::runFileCommand(const std::function<void()> &command)
 {
     if (waitForFileCommand(command))
         return;

@@ -112,7 +112,7 @@ private:
     void buildMenu(QMainWindow *window);
     bool saveAs();
     bool waitForFileCommand(std::function<void()> request);
-    void runFileCommand(std::function<void()> command);
+    void runFileCommand(const std::function<void()> &command);
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
     void alignText(platform::TextArea::Alignment alignment);
