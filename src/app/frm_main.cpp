@@ -1,5 +1,6 @@
 #include "frm_main.h"
 
+#include "command_line.h"
 #include "about/frm_about.h"
 #include "calculator/frm_calc.h"
 #include "document/file_commands.h"
@@ -435,6 +436,14 @@ void frmMain::cmdOpen_Click()
 {
     Q_ASSERT(m_txtNotepad);
     runFileCommand([this] { document::fileOpen(*m_txtNotepad, cdbOpenSave, m_desktop.messageBox, m_desktop.progress); });
+}
+
+void frmMain::openFromCommandLine(const CommandLine &commandLine, QTextStream &errors)
+{
+    Q_ASSERT(m_txtNotepad);
+    runFileCommand([&] {
+        app::openFromCommandLine(commandLine, *m_txtNotepad, m_desktop.messageBox, m_desktop.progress, errors);
+    });
 }
 
 void frmMain::cmdSave_Click()
