@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "about/frm_about.h"
 #include "document/file_commands.h"
 #include "platform/build_info.h"
 
@@ -38,15 +39,16 @@ QString helpText()
 
 QString versionText()
 {
+    // The version the About box shows.
     return QStringLiteral("%1 %2.%3.%4\n"
                           "Copyright (C) 2026 The Scribix developers\n"
                           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
                           "This is free software: you are free to change and redistribute it.\n"
                           "There is NO WARRANTY, to the extent permitted by law.\n")
         .arg(program)
-        .arg(buildInfo::versionMajor)
-        .arg(buildInfo::versionMinor)
-        .arg(buildInfo::versionRevision);
+        .arg(about::buildVersion.major)
+        .arg(about::buildVersion.minor)
+        .arg(about::buildVersion.revision);
 }
 
 } // namespace
