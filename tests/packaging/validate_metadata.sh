@@ -9,10 +9,11 @@ problem() { echo "FAIL: $*"; fail=1; }
 
 out=$(desktop-file-validate "$desktop" 2>&1) || true
 [ -z "$out" ] || problem "desktop-file-validate: $out"
-# The program reads no command line: offered for a file type, it would open empty.
-! grep -q '^MimeType=' "$desktop" || problem "the desktop entry names file types"
+# One file at a time, of the plain-text type that every text type derives from.
+mime_types=$(sed -n 's/^MimeType=//p' "$desktop")
+[ "$mime_types" = "text/plain;" ] || problem "MimeType is '$mime_types', want 'text/plain;'"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-[ "$exec_line" = scribix ] || problem "Exec is '$exec_line', want 'scribix' with no arguments or field codes"
+[ "$exec_line" = "scribix %f" ] || problem "Exec is '$exec_line', want 'scribix %f': one file"
 
 appstreamcli validate --no-net "$metainfo" || problem "appstreamcli validate"
 id=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
