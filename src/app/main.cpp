@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/command_line.h"
 #include "app/frm_main.h"
 #include "app/module1.h"

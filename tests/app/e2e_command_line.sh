@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real binary's command line. Without a display: --help, --version and an unknown
 # option print where GNU programs do and end with their exit status. Under Xvfb: a
 # file named on the command line, text piped into "scribix -" and a missing file,

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the Debian package's control fields, its exact file list with owners and
 # modes, its configuration files and the files themselves.
 # usage: package_contents.sh PACKAGE VERSION

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian package into a temporary root with dpkg, starts the installed
 # binary far enough to see its window, closes it, and removes and purges the package,
 # checking that configuration files survive a reinstall and removal but not a purge.
