@@ -37,6 +37,11 @@ packages=(
   # package: the Debian package's dependencies and its checks, the desktop entry and
   # AppStream validators
   dpkg-dev binutils desktop-file-utils appstream
+  # package: Debian's package checker, a reader for the manual page, and gio, which
+  # says what a file manager offers for a file type
+  lintian man-db libglib2.0-bin
+  # test: the licence of every file, as the REUSE specification asks
+  reuse
 )
 
 missing=()
