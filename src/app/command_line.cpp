@@ -25,8 +25,9 @@ struct Option {
     const char *description;
 };
 
-const Option helpOption{{QStringLiteral("h"), QStringLiteral("help")}, "display this help and exit"};
-const Option versionOption{{QStringLiteral("v"), QStringLiteral("version")}, "output version information and exit"};
+const Option helpOption { { QStringLiteral("h"), QStringLiteral("help") }, "display this help and exit" };
+const Option versionOption { { QStringLiteral("v"), QStringLiteral("version") },
+    "output version information and exit" };
 
 QString helpText()
 {
@@ -34,7 +35,7 @@ QString helpText()
                                   "Edit the plain-text FILE in a window; with FILE -, the text read from standard\n"
                                   "input. With no FILE, start with an empty text.\n\n")
                        .arg(program);
-    for (const Option *option : {&helpOption, &versionOption})
+    for (const Option *option : { &helpOption, &versionOption })
         text += QStringLiteral("  -%1, --%2  %3\n")
                     .arg(option->names.at(0), option->names.at(1).leftJustified(8), QLatin1String(option->description));
     text += QStringLiteral("\nReport bugs to: <%1>\n").arg(QLatin1String(buildInfo::contactAddress));
@@ -74,8 +75,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     CommandLine commandLine;
     if (!parser.parse(arguments)) {
         commandLine.action = CommandLine::Action::Refuse;
-        commandLine.text = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
-                               .arg(program, parser.errorText());
+        commandLine.text
+            = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, parser.errorText());
     } else if (parser.isSet(help)) {
         commandLine.action = CommandLine::Action::ShowHelp;
         commandLine.text = helpText();
@@ -90,7 +91,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
 }
 
 void openFromCommandLine(const CommandLine &commandLine, platform::TextLoader &text, platform::MessageBox &messages,
-                         platform::Progress &progress, QTextStream &errors)
+    platform::Progress &progress, QTextStream &errors)
 {
     for (const QString &file : commandLine.notOpened)
         errors << program << ": " << file << ": not opened: Scribix holds one file at a time\n";

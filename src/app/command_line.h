@@ -22,15 +22,15 @@ namespace scribix::app {
 // What the command line asks for: scribix [OPTION]... [FILE].
 struct CommandLine {
     enum class Action {
-        Start,       // the window, and file opened in it if there is one
-        ShowHelp,    // text on standard output, exit status 0
+        Start, // the window, and file opened in it if there is one
+        ShowHelp, // text on standard output, exit status 0
         ShowVersion, // text on standard output, exit status 0
-        Refuse,      // text on standard error, exit status 2
+        Refuse, // text on standard error, exit status 2
     };
     Action action = Action::Start;
     std::optional<QString> file; // to open, "-" for standard input
     QStringList notOpened; // the files after the first: one window holds one document
-    QString text;          // what ShowHelp, ShowVersion and Refuse print
+    QString text; // what ShowHelp, ShowVersion and Refuse print
 
     // The exit status that goes with the action, once it has printed its text.
     int exitStatus() const;
@@ -45,6 +45,6 @@ CommandLine parseCommandLine(const QStringList &arguments);
 // gives to its end for "-". Says on errors why the file could not be read, and
 // which files were not opened.
 void openFromCommandLine(const CommandLine &commandLine, platform::TextLoader &text, platform::MessageBox &messages,
-                         platform::Progress &progress, QTextStream &errors);
+    platform::Progress &progress, QTextStream &errors);
 
 } // namespace scribix::app

@@ -4,9 +4,9 @@
 
 #include "frm_main.h"
 
-#include "command_line.h"
 #include "about/frm_about.h"
 #include "calculator/frm_calc.h"
+#include "command_line.h"
 #include "document/file_commands.h"
 #include "editing/edit_commands.h"
 #include "editing/spell_check_command.h"

@@ -186,7 +186,7 @@ void tooLarge(MessageBox &messages, const QString &path, qint64 size)
 // Reads with reader and puts the text in under progress: what Open does once it knows
 // its file. The reason when the file could not be read, which Open does not show.
 std::optional<QString> openWith(const OpenTask::Reader &reader, const QString &name, platform::TextLoader &text,
-                                MessageBox &messages, platform::Progress &progress)
+    MessageBox &messages, platform::Progress &progress)
 {
     OpenTask::Outcome outcome;
     qint64 size = 0;
@@ -226,8 +226,8 @@ void fileNew(platform::TextArea &text)
     text.setText(QString());
 }
 
-void fileOpen(platform::TextLoader &text, platform::FileDialog &dialog, MessageBox &messages,
-              platform::Progress &progress)
+void fileOpen(
+    platform::TextLoader &text, platform::FileDialog &dialog, MessageBox &messages, platform::Progress &progress)
 {
     dialog.cancelError = true;
     dialog.filter = openFilter;
@@ -241,18 +241,18 @@ void fileOpen(platform::TextLoader &text, platform::FileDialog &dialog, MessageB
     fileOpenPath(text, dialog.fileName, messages, progress);
 }
 
-std::optional<QString> fileOpenPath(platform::TextLoader &text, const QString &path, MessageBox &messages,
-                                    platform::Progress &progress)
+std::optional<QString> fileOpenPath(
+    platform::TextLoader &text, const QString &path, MessageBox &messages, platform::Progress &progress)
 {
-    return openWith([path](FileProgress &file) { return readFile(path, maxOpenSize, &file); }, path, text, messages,
-        progress);
+    return openWith(
+        [path](FileProgress &file) { return readFile(path, maxOpenSize, &file); }, path, text, messages, progress);
 }
 
-std::optional<QString> fileOpenStream(platform::TextLoader &text, int fd, const QString &name, MessageBox &messages,
-                                      platform::Progress &progress)
+std::optional<QString> fileOpenStream(
+    platform::TextLoader &text, int fd, const QString &name, MessageBox &messages, platform::Progress &progress)
 {
-    return openWith([fd](FileProgress &file) { return readStream(fd, maxOpenSize, &file); }, name, text, messages,
-        progress);
+    return openWith(
+        [fd](FileProgress &file) { return readStream(fd, maxOpenSize, &file); }, name, text, messages, progress);
 }
 
 SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dialog, MessageBox &messages,

@@ -37,13 +37,13 @@ void fileOpen(platform::TextLoader &text, platform::FileDialog &dialog, platform
 // Opens path as Open does once the user has picked it, with the same limits, messages
 // and progress, and gives the system's reason when the file cannot be read, which
 // Open itself does not tell. Nothing when it opened, or the user cancelled it.
-std::optional<QString> fileOpenPath(platform::TextLoader &text, const QString &path, platform::MessageBox &messages,
-                                    platform::Progress &progress);
+std::optional<QString> fileOpenPath(
+    platform::TextLoader &text, const QString &path, platform::MessageBox &messages, platform::Progress &progress);
 
 // The same for what fd gives to its end, a pipe as well as a file (standard input);
 // name stands for it in the messages.
 std::optional<QString> fileOpenStream(platform::TextLoader &text, int fd, const QString &name,
-                                      platform::MessageBox &messages, platform::Progress &progress);
+    platform::MessageBox &messages, platform::Progress &progress);
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 

@@ -233,7 +233,7 @@ AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, 
 
 ReadResult readFailure(int error)
 {
-    return {ReadResult::Status::Failed, {}, 0, systemReason(error)};
+    return { ReadResult::Status::Failed, {}, 0, systemReason(error) };
 }
 
 // Waits until fd has bytes to read or has ended; false when progress asked to stop
@@ -242,7 +242,7 @@ bool waitForBytes(int fd, FileProgress *progress)
 {
     if (!progress)
         return true;
-    pollfd wanted = {fd, POLLIN, 0};
+    pollfd wanted = { fd, POLLIN, 0 };
     while (!progress->stopRequested) {
         const int ready = ::poll(&wanted, 1, 50);
         if (ready > 0 || (ready < 0 && errno != EINTR))
@@ -309,7 +309,8 @@ ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
     if (!fd.isValid() || ::fstat(fd.get(), &st) != 0)
         return readFailure(errno);
     if (!S_ISREG(st.st_mode))
-        return S_ISDIR(st.st_mode) ? readFailure(EISDIR) : ReadResult{ReadResult::Status::Failed, {}, 0, notRegularReason()};
+        return S_ISDIR(st.st_mode) ? readFailure(EISDIR)
+                                   : ReadResult { ReadResult::Status::Failed, {}, 0, notRegularReason() };
     return readToEnd(fd.get(), st, limit, progress);
 }
 
@@ -322,8 +323,8 @@ ReadResult readStream(int fd, qint64 limit, FileProgress *progress)
         return readToEnd(fd, st, limit, progress);
     if (S_ISDIR(st.st_mode))
         return readFailure(EISDIR);
-    return {ReadResult::Status::Failed, {}, 0,
-        ::isatty(fd) ? QStringLiteral("Is a terminal, not a file or a pipe") : QStringLiteral("Not a file or a pipe")};
+    return { ReadResult::Status::Failed, {}, 0,
+        ::isatty(fd) ? QStringLiteral("Is a terminal, not a file or a pipe") : QStringLiteral("Not a file or a pipe") };
 }
 
 WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress)

@@ -90,23 +90,27 @@ void TestCommandLine::parses_data()
     QTest::addColumn<int>("exitStatus");
     using Action = CommandLine::Action;
     const QString none;
-    QTest::newRow("no argument starts with an empty text") << QStringList() << Action::Start << none << QStringList() << 0;
-    QTest::newRow("one file") << QStringList{"notes.txt"} << Action::Start << "notes.txt" << QStringList() << 0;
-    QTest::newRow("a lone dash is standard input") << QStringList{"-"} << Action::Start << "-" << QStringList() << 0;
-    QTest::newRow("an empty name is still a file") << QStringList{""} << Action::Start << "" << QStringList() << 0;
+    QTest::newRow("no argument starts with an empty text")
+        << QStringList() << Action::Start << none << QStringList() << 0;
+    QTest::newRow("one file") << QStringList { "notes.txt" } << Action::Start << "notes.txt" << QStringList() << 0;
+    QTest::newRow("a lone dash is standard input") << QStringList { "-" } << Action::Start << "-" << QStringList() << 0;
+    QTest::newRow("an empty name is still a file") << QStringList { "" } << Action::Start << "" << QStringList() << 0;
     QTest::newRow("after a double dash an option's name is a file")
-        << QStringList{"--", "--help"} << Action::Start << "--help" << QStringList() << 0;
+        << QStringList { "--", "--help" } << Action::Start << "--help" << QStringList() << 0;
     QTest::newRow("the files after the first are not opened")
-        << QStringList{"a.txt", "-", "c.txt"} << Action::Start << "a.txt" << QStringList{"-", "c.txt"} << 0;
-    QTest::newRow("--help") << QStringList{"--help"} << Action::ShowHelp << none << QStringList() << 0;
-    QTest::newRow("-h after a file") << QStringList{"notes.txt", "-h"} << Action::ShowHelp << none << QStringList() << 0;
-    QTest::newRow("grouped short options") << QStringList{"-hv"} << Action::ShowHelp << none << QStringList() << 0;
-    QTest::newRow("--version") << QStringList{"--version"} << Action::ShowVersion << none << QStringList() << 0;
-    QTest::newRow("-v") << QStringList{"-v"} << Action::ShowVersion << none << QStringList() << 0;
-    QTest::newRow("unknown long option") << QStringList{"--frobnicate"} << Action::Refuse << none << QStringList() << 2;
+        << QStringList { "a.txt", "-", "c.txt" } << Action::Start << "a.txt" << QStringList { "-", "c.txt" } << 0;
+    QTest::newRow("--help") << QStringList { "--help" } << Action::ShowHelp << none << QStringList() << 0;
+    QTest::newRow("-h after a file") << QStringList { "notes.txt", "-h" } << Action::ShowHelp << none << QStringList()
+                                     << 0;
+    QTest::newRow("grouped short options") << QStringList { "-hv" } << Action::ShowHelp << none << QStringList() << 0;
+    QTest::newRow("--version") << QStringList { "--version" } << Action::ShowVersion << none << QStringList() << 0;
+    QTest::newRow("-v") << QStringList { "-v" } << Action::ShowVersion << none << QStringList() << 0;
+    QTest::newRow("unknown long option") << QStringList { "--frobnicate" } << Action::Refuse << none << QStringList()
+                                         << 2;
     QTest::newRow("unknown short option before a file")
-        << QStringList{"-x", "notes.txt"} << Action::Refuse << none << QStringList() << 2;
-    QTest::newRow("a value given to --help") << QStringList{"--help=all"} << Action::Refuse << none << QStringList() << 2;
+        << QStringList { "-x", "notes.txt" } << Action::Refuse << none << QStringList() << 2;
+    QTest::newRow("a value given to --help")
+        << QStringList { "--help=all" } << Action::Refuse << none << QStringList() << 2;
 }
 
 void TestCommandLine::parses()
@@ -128,16 +132,16 @@ void TestCommandLine::parses()
 
 void TestCommandLine::printsHelpAndVersionAsGnuProgramsDo()
 {
-    const QString help = parseCommandLine({"scribix", "--help"}).text;
+    const QString help = parseCommandLine({ "scribix", "--help" }).text;
     QVERIFY2(help.startsWith(QStringLiteral("Usage: scribix [OPTION]... [FILE]\n")), qPrintable(help));
-    for (const char *option : {"-h, --help", "-v, --version"})
+    for (const char *option : { "-h, --help", "-v, --version" })
         QVERIFY2(help.contains(QLatin1String(option)), option);
 
-    const QStringList version = parseCommandLine({"scribix", "--version"}).text.split(u'\n');
+    const QStringList version = parseCommandLine({ "scribix", "--version" }).text.split(u'\n');
     QCOMPARE(version.constFirst(), QStringLiteral("scribix " SCRIBIX_VERSION));
     QVERIFY(version.contains(QStringLiteral("Copyright (C) 2026 The Scribix developers")));
 
-    const QString refused = parseCommandLine({"scribix", "--frobnicate"}).text;
+    const QString refused = parseCommandLine({ "scribix", "--frobnicate" }).text;
     QVERIFY2(refused.startsWith(QStringLiteral("scribix: ")) && refused.contains(QStringLiteral("frobnicate"))
             && refused.endsWith(QStringLiteral("Try 'scribix --help' for more information.\n")),
         qPrintable(refused));
@@ -152,18 +156,18 @@ void TestCommandLine::opensTheFileOrStandardInput_data()
     QTest::addColumn<QByteArray>("opened");
     QTest::addColumn<QStringList>("errors");
     const QByteArray &file = fileBytes;
-    QTest::newRow("a file, byte for byte") << QStringList{"notes.txt"} << Input::Pipe << file << QStringList();
-    QTest::newRow("standard input from a pipe") << QStringList{"-"} << Input::Pipe << pipedBytes << QStringList();
+    QTest::newRow("a file, byte for byte") << QStringList { "notes.txt" } << Input::Pipe << file << QStringList();
+    QTest::newRow("standard input from a pipe") << QStringList { "-" } << Input::Pipe << pipedBytes << QStringList();
     QTest::newRow("standard input from a terminal is refused")
-        << QStringList{"-"} << Input::Terminal << QByteArray()
-        << QStringList{"scribix: -: Is a terminal, not a file or a pipe"};
+        << QStringList { "-" } << Input::Terminal << QByteArray()
+        << QStringList { "scribix: -: Is a terminal, not a file or a pipe" };
     QTest::newRow("a missing file leaves the text empty")
-        << QStringList{"missing.txt"} << Input::Pipe << QByteArray()
-        << QStringList{"scribix: missing.txt: No such file or directory"};
+        << QStringList { "missing.txt" } << Input::Pipe << QByteArray()
+        << QStringList { "scribix: missing.txt: No such file or directory" };
     QTest::newRow("the files after the first are named")
-        << QStringList{"notes.txt", "-", "other.txt"} << Input::Pipe << file
-        << QStringList{"scribix: -: not opened: Scribix holds one file at a time",
-               "scribix: other.txt: not opened: Scribix holds one file at a time"};
+        << QStringList { "notes.txt", "-", "other.txt" } << Input::Pipe << file
+        << QStringList { "scribix: -: not opened: Scribix holds one file at a time",
+               "scribix: other.txt: not opened: Scribix holds one file at a time" };
 }
 
 void TestCommandLine::opensTheFileOrStandardInput()

@@ -1086,9 +1086,12 @@ void TestFileCommands::streamThatMayNeverEndIsRefused_data()
 {
     QTest::addColumn<QString>("device");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("terminal") << "terminal" << "Is a terminal, not a file or a pipe";
-    QTest::newRow("endless device") << "/dev/zero" << "Not a file or a pipe";
-    QTest::newRow("directory") << "/" << "Is a directory";
+    QTest::newRow("terminal") << "terminal"
+                              << "Is a terminal, not a file or a pipe";
+    QTest::newRow("endless device") << "/dev/zero"
+                                    << "Not a file or a pipe";
+    QTest::newRow("directory") << "/"
+                               << "Is a directory";
 }
 
 // At once, with the reason, and the text stays.
