@@ -215,9 +215,7 @@ void frmcalc::releaseControls()
 
 void frmcalc::showDisplay()
 {
-    // A key's modal message may outlast the window's controls.
-    if (m_Readout)
-        m_Readout->setText(m_engine.display());
+    m_Readout->setText(m_engine.display());
 }
 
 void frmcalc::Form_Load()

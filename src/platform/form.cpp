@@ -2,6 +2,7 @@
 
 #include "restore_active_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 
@@ -51,8 +52,25 @@ bool Form::unload()
     return runUnload();
 }
 
+// A modal box (a message box, a file or spelling dialog, a progress box) runs its own
+// event loop inside the handler that opened it, and through it the accessibility bus, a
+// timer or SIGTERM can still ask any window to go. Unloading then would delete a window
+// that is the parent of the running box, a stack object in that handler, and the handler
+// would return to controls that are gone. So no window unloads while a box runs: the
+// request waits until the box has closed and the handler has returned to the event loop.
 bool Form::runUnload()
 {
+    if (QWidget *box = runningBox()) {
+        m_unloadWaiting = true;
+        if (m_waitingFor != box) {
+            if (m_waitingFor)
+                m_waitingFor->removeEventFilter(this);
+            m_waitingFor = box;
+            box->installEventFilter(this);
+            connect(box, &QObject::destroyed, this, &Form::unloadAfterBox, Qt::QueuedConnection);
+        }
+        return false;
+    }
     bool cancel = false;
     Form_Unload(cancel);
     if (cancel)
@@ -67,6 +85,36 @@ bool Form::runUnload()
     window->deleteLater();
     emit unloaded();
     return true;
+}
+
+// A modal window that is none of the loaded windows: the window of a modal Form unloads
+// by itself and ends its own loop.
+QWidget *Form::runningBox() const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return nullptr;
+    for (const Form *form : m_forms.loaded()) {
+        if (form->window() == modal)
+            return nullptr;
+    }
+    return modal;
+}
+
+void Form::unloadAfterBox()
+{
+    if (!m_unloadWaiting)
+        return;
+    if (m_waitingFor) {
+        // Hidden but kept for later, or shown again: wait on while it is the running box.
+        if (m_waitingFor == runningBox())
+            return;
+        m_waitingFor->removeEventFilter(this);
+        disconnect(m_waitingFor, &QObject::destroyed, this, &Form::unloadAfterBox);
+    }
+    m_waitingFor.clear();
+    m_unloadWaiting = false;
+    unload();
 }
 
 void Form::show()
@@ -107,6 +155,10 @@ void Form::hide()
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
+    // Queued: the box hides inside its own loop, and the handler that opened it has
+    // yet to return.
+    if (watched == m_waitingFor && event->type() == QEvent::Hide)
+        QMetaObject::invokeMethod(this, &Form::unloadAfterBox, Qt::QueuedConnection);
     if (watched == m_window && event->type() == QEvent::Close) {
         if (runUnload())
             return false;

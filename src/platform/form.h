@@ -45,7 +45,8 @@ public:
     bool isLoaded() const { return !m_window.isNull(); }
     void load();
     // Asks the window whether it may go, then discards its controls. Returns false
-    // when the window refused.
+    // when the window refused, or when a box is running: the request is then carried
+    // out once the box has closed.
     bool unload();
     // Loads if needed, then shows modeless.
     void show();
@@ -72,9 +73,14 @@ protected:
 
 private:
     bool runUnload();
+    QWidget *runningBox() const;
+    void unloadAfterBox();
 
     Forms &m_forms;
     QPointer<QWidget> m_window;
+    // An unload request waits for this box, while it runs.
+    bool m_unloadWaiting = false;
+    QPointer<QWidget> m_waitingFor;
 };
 
 } // namespace scribix::platform

@@ -2,16 +2,20 @@
 #include "platform/file_dialog.h"
 #include "platform/form.h"
 #include "platform/menu_tree.h"
+#include "platform/message_box.h"
 #include "platform/status_bar.h"
 
 #include "scripted_file_chooser.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace scribix::platform;
 
@@ -53,6 +57,8 @@ private slots:
     void formsListKeepsLoadOrder();
     void formInstanceOutlivesUnload();
     void closingTheWindowUnloadsUnlessRefused();
+    void windowWaitsForTheBoxItOpened_data();
+    void windowWaitsForTheBoxItOpened();
     void checkableMenuItemLeavesItsMarkToTheHandler();
     void statusBarShowsFixedTextDateAndTime();
 };
@@ -182,6 +188,50 @@ void TestPlatform::closingTheWindowUnloadsUnlessRefused()
     QVERIFY(window->close());
     QCOMPARE(unloaded.count(), 1);
     QVERIFY(!form.isLoaded());
+    QVERIFY(forms.loaded().isEmpty());
+}
+
+void TestPlatform::windowWaitsForTheBoxItOpened_data()
+{
+    QTest::addColumn<bool>("byClose");
+    QTest::newRow("unload from a handler, as a button pressed through the accessibility bus") << false;
+    QTest::newRow("the close control") << true;
+}
+
+// The box is a stack object in the handler and a child of the window it opened over.
+void TestPlatform::windowWaitsForTheBoxItOpened()
+{
+    QFETCH(bool, byClose);
+    Forms forms;
+    ProbeForm form(forms);
+    form.show();
+    form.window()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), form.window());
+
+    bool boxOverTheWindow = false;
+    bool requestRefused = false;
+    bool loadedWhileBoxRan = false;
+    QTimer::singleShot(0, &form, [&] {
+        QPointer<QWidget> box = QApplication::activeModalWidget();
+        QTRY_VERIFY(box = QApplication::activeModalWidget());
+        boxOverTheWindow = box->parentWidget() == form.window();
+        requestRefused = byClose ? !form.window()->close() : !form.unload();
+        // Deletions asked for inside the box's loop run in it.
+        QTest::qWait(50);
+        loadedWhileBoxRan = form.isLoaded();
+        if (box)
+            static_cast<QDialog *>(box.data())->accept();
+    });
+    QtMessageBox messageBox;
+    messageBox.show(QStringLiteral("Unavailable"), MessageBox::Buttons::Ok, MessageBox::Icon::None, {});
+    QVERIFY(boxOverTheWindow);
+    QVERIFY(requestRefused);
+    QVERIFY(loadedWhileBoxRan);
+    // The handler that opened the box comes back to its controls.
+    QVERIFY(form.label);
+    QVERIFY(form.window()->isVisible());
+    // Then the request is carried out.
+    QTRY_VERIFY(!form.isLoaded());
     QVERIFY(forms.loaded().isEmpty());
 }
 
