@@ -15,11 +15,16 @@ class Forms : public QObject
 {
     Q_OBJECT
 public:
+    Forms();
+
     const QList<Form *> &loaded() const { return m_loaded; }
 
 signals:
     // The last loaded window has unloaded: the program ends.
     void allUnloaded();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class Form;
