@@ -5,10 +5,55 @@
 
 #include <QAccessibleWidget>
 #include <QFrame>
+#include <QToolButton>
 
 namespace scribix::platform {
 
 namespace {
+
+// A tool button that answers its press at once and clicks on the next turn of the event
+// loop. Qt's own interface clicks inside the call, so a command that opens a modal dialog
+// (Open, Save) held the screen reader's call unanswered until the dialog closed, and the
+// reader gave up on it.
+class QueuedPressButton final : public QAccessibleWidget
+{
+public:
+    explicit QueuedPressButton(QToolButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (text.isEmpty() && t == QAccessible::Name)
+            text = button()->text();
+        return text;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        state.checkable = button()->isCheckable();
+        state.checked = button()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+        } else if (button()->isEnabled()) {
+            QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    QToolButton *button() const { return static_cast<QToolButton *>(widget()); }
+};
 
 QAccessibleInterface *roleFactory(const QString &className, QObject *object)
 {
@@ -17,6 +62,8 @@ QAccessibleInterface *roleFactory(const QString &className, QObject *object)
         return nullptr;
     if (className == QLatin1String(ToolBar::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::ToolBar);
+    if (className == QLatin1String("QToolButton"))
+        return new QueuedPressButton(static_cast<QToolButton *>(widget));
     if (className == QLatin1String(StatusBar::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
     // A window built on a plain widget (the calculator, the printing window) would

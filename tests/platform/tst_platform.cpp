@@ -1,12 +1,15 @@
+#include "platform/accessibility.h"
 #include "platform/colors.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
 #include "platform/menu_tree.h"
 #include "platform/message_box.h"
 #include "platform/status_bar.h"
+#include "platform/tool_bar.h"
 
 #include "scripted_file_chooser.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace scribix::platform;
 
@@ -61,6 +65,7 @@ private slots:
     void windowWaitsForTheBoxItOpened();
     void checkableMenuItemLeavesItsMarkToTheHandler();
     void statusBarShowsFixedTextDateAndTime();
+    void toolButtonPressIsAnsweredBeforeItsCommand();
 };
 
 void TestPlatform::colorConversion_data()
@@ -280,6 +285,23 @@ void TestPlatform::statusBarShowsFixedTextDateAndTime()
     for (int panel = 1; panel <= 3; ++panel)
         QVERIFY2(bar.panel(panel)->width() >= 96, qPrintable(QString::number(panel)));
     QVERIFY(bar.panel(1)->width() > bar.panel(2)->width());
+}
+
+// The command may open a modal dialog: the screen reader's call must not wait for it.
+void TestPlatform::toolButtonPressIsAnsweredBeforeItsCommand()
+{
+    installAccessibleRoles();
+    ToolBar bar({{QStringLiteral("Open"), QStringLiteral("Open File"), QIcon()}});
+    QSignalSpy clicks(&bar, &ToolBar::buttonClick);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(bar.buttonWidget(1));
+    QCOMPARE(button->role(), QAccessible::Button);
+    QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Open File"));
+    QVERIFY(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicks.count(), 0);
+    QTRY_COMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.first().first().value<ToolButton>().key, QStringLiteral("Open"));
 }
 
 QTEST_MAIN(TestPlatform)
