@@ -66,6 +66,8 @@ private slots:
     void checkableMenuItemLeavesItsMarkToTheHandler();
     void statusBarShowsFixedTextDateAndTime();
     void toolButtonPressIsAnsweredBeforeItsCommand();
+    void messageBoxShowsAScreenReaderNoEmptyLabel_data();
+    void messageBoxShowsAScreenReaderNoEmptyLabel();
 };
 
 void TestPlatform::colorConversion_data()
@@ -302,6 +304,38 @@ void TestPlatform::toolButtonPressIsAnsweredBeforeItsCommand()
     QCOMPARE(clicks.count(), 0);
     QTRY_COMPARE(clicks.count(), 1);
     QCOMPARE(clicks.first().first().value<ToolButton>().key, QStringLiteral("Open"));
+}
+
+void TestPlatform::messageBoxShowsAScreenReaderNoEmptyLabel_data()
+{
+    QTest::addColumn<MessageBox::Icon>("icon");
+    QTest::addColumn<QStringList>("labels");
+    const QString prompt = QStringLiteral("Save File????");
+    QTest::newRow("no icon: the Exit question") << MessageBox::Icon::None << QStringList{prompt};
+    QTest::newRow("information") << MessageBox::Icon::Information << QStringList{QStringLiteral("Information"), prompt};
+    QTest::newRow("exclamation") << MessageBox::Icon::Exclamation << QStringList{QStringLiteral("Warning"), prompt};
+}
+
+// Every label a screen reader finds in the box, shown or hidden, has something to say.
+void TestPlatform::messageBoxShowsAScreenReaderNoEmptyLabel()
+{
+    QFETCH(MessageBox::Icon, icon);
+    QFETCH(QStringList, labels);
+    QStringList found;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *box = QApplication::activeModalWidget();
+        QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(box);
+        for (int i = 0; i < tree->childCount(); ++i) {
+            const QAccessible::Role role = tree->child(i)->role();
+            if (role == QAccessible::StaticText || role == QAccessible::Graphic)
+                found << tree->child(i)->text(QAccessible::Name);
+        }
+        static_cast<QDialog *>(box)->reject();
+    });
+    QtMessageBox messageBox;
+    messageBox.show(QStringLiteral("Save File????"), MessageBox::Buttons::YesNoCancel, icon, {});
+    QCOMPARE(found, labels);
 }
 
 QTEST_MAIN(TestPlatform)
