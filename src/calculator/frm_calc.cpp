@@ -33,8 +33,8 @@ constexpr QRect readoutRect = twipsRect(120, 105, 3000, 375);
 constexpr int keySize = 480;
 constexpr int zeroKeyWidth = 1080;
 // By index in the Operator array, as operatorCaptions.
-const std::array<QString, 5> operatorNames = {QStringLiteral("divide"), QStringLiteral("plus"),
-    QStringLiteral("multiply"), QStringLiteral("minus"), QStringLiteral("equals")};
+const std::array<QString, 5> operatorNames = { QStringLiteral("divide"), QStringLiteral("plus"),
+    QStringLiteral("multiply"), QStringLiteral("minus"), QStringLiteral("equals") };
 
 // The keypad in tab order; the "0" key, first, holds the focus when the window opens.
 // clang-format off

@@ -41,8 +41,12 @@ MessageBox::Answer QtMessageBox::show(const QString &prompt, Buttons buttons, Ic
             iconLabel.reset(label);
             label->setParent(nullptr);
             break;
-        case Icon::Information: label->setAccessibleName(QStringLiteral("Information")); break;
-        case Icon::Exclamation: label->setAccessibleName(QStringLiteral("Warning")); break;
+        case Icon::Information:
+            label->setAccessibleName(QStringLiteral("Information"));
+            break;
+        case Icon::Exclamation:
+            label->setAccessibleName(QStringLiteral("Warning"));
+            break;
         }
     }
     switch (box.exec()) {

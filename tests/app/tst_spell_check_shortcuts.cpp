@@ -102,8 +102,8 @@ void TestSpellCheckShortcuts::shortcutsWorkAfterEverySession()
         // A made-up word of its own each time: once added, it is no longer misspelled.
         const QString added = QStringLiteral("zq%1%2wx").arg(QChar(u'a' + session % 26), QChar(u'a' + session / 26));
         m_main->txtNotepad().setText(QStringLiteral("Teh cat sat on teh mat wiht a hatt and a %1.").arg(added));
-        QStringList clicks = {QStringLiteral("cmdChange"), QStringLiteral("cmdChange"), QStringLiteral("cmdIgnore"),
-                              QStringLiteral("cmdChange"), QStringLiteral("cmdAdd")};
+        QStringList clicks = { QStringLiteral("cmdChange"), QStringLiteral("cmdChange"), QStringLiteral("cmdIgnore"),
+            QStringLiteral("cmdChange"), QStringLiteral("cmdAdd") };
         bool completeShown = false;
         QTimer user;
         connect(&user, &QTimer::timeout, this, [&] {

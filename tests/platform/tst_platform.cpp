@@ -293,7 +293,7 @@ void TestPlatform::statusBarShowsFixedTextDateAndTime()
 void TestPlatform::toolButtonPressIsAnsweredBeforeItsCommand()
 {
     installAccessibleRoles();
-    ToolBar bar({{QStringLiteral("Open"), QStringLiteral("Open File"), QIcon()}});
+    ToolBar bar({ { QStringLiteral("Open"), QStringLiteral("Open File"), QIcon() } });
     QSignalSpy clicks(&bar, &ToolBar::buttonClick);
     QAccessibleInterface *button = QAccessible::queryAccessibleInterface(bar.buttonWidget(1));
     QCOMPARE(button->role(), QAccessible::Button);
@@ -311,9 +311,10 @@ void TestPlatform::messageBoxShowsAScreenReaderNoEmptyLabel_data()
     QTest::addColumn<MessageBox::Icon>("icon");
     QTest::addColumn<QStringList>("labels");
     const QString prompt = QStringLiteral("Save File????");
-    QTest::newRow("no icon: the Exit question") << MessageBox::Icon::None << QStringList{prompt};
-    QTest::newRow("information") << MessageBox::Icon::Information << QStringList{QStringLiteral("Information"), prompt};
-    QTest::newRow("exclamation") << MessageBox::Icon::Exclamation << QStringList{QStringLiteral("Warning"), prompt};
+    QTest::newRow("no icon: the Exit question") << MessageBox::Icon::None << QStringList { prompt };
+    QTest::newRow("information") << MessageBox::Icon::Information
+                                 << QStringList { QStringLiteral("Information"), prompt };
+    QTest::newRow("exclamation") << MessageBox::Icon::Exclamation << QStringList { QStringLiteral("Warning"), prompt };
 }
 
 // Every label a screen reader finds in the box, shown or hidden, has something to say.
