@@ -17,19 +17,16 @@ Forms::Forms()
 // the X server, which ignores one stamped earlier than the last focus change (say, the
 // revert when a focused box is unmapped). The server's focus then rests on the root
 // window: keys still reach the window under the pointer, but nothing of ours is active,
-// so its shortcuts and menu access keys are dead and Alt+F types an "f". A key arriving
-// at a loaded window while none is active makes that window the active one before the
-// key's shortcuts are looked up, and asks the server again with the key's fresh time.
+// so its shortcuts and access keys are dead and Alt+F types an "f". A key arriving at a
+// window of the program while none is active makes that window the active one before
+// the key's shortcuts are looked up, and asks the server again with the key's fresh time.
 bool Forms::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride && !QApplication::activeWindow() && watched->isWidgetType()) {
         QWidget *window = static_cast<QWidget *>(watched)->window();
-        for (const Form *form : std::as_const(m_loaded)) {
-            if (form->window() == window && window->isVisible()) {
-                QApplication::setActiveWindow(window);
-                window->activateWindow();
-                break;
-            }
+        if (window->isVisible()) {
+            QApplication::setActiveWindow(window);
+            window->activateWindow();
         }
     }
     return QObject::eventFilter(watched, event);

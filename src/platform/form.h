@@ -10,7 +10,8 @@ namespace scribix::platform {
 class Form;
 
 // The program's loaded windows in load order. The main window loads first and so is
-// always first; shutdown walks the list backwards.
+// always first; shutdown walks the list backwards. It also keeps the keyboard with the
+// window that keys arrive at (see eventFilter).
 class Forms : public QObject
 {
     Q_OBJECT
