@@ -1,7 +1,9 @@
 #include "accessibility.h"
 
+#include "plain_text_area.h"
 #include "read_only_line_edit.h"
 #include "status_bar.h"
+#include "text_area_accessible.h"
 #include "tool_bar.h"
 
 #include <QAccessibleWidget>
@@ -151,6 +153,8 @@ QAccessibleInterface *roleFactory(const QString &className, QObject *object)
         return new QueuedPressButton(static_cast<QToolButton *>(widget));
     if (className == QLatin1String(StatusBar::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    if (className == QLatin1String(PlainTextArea::staticMetaObject.className()))
+        return new TextAreaAccessible(static_cast<PlainTextArea *>(widget));
     // A window built on a plain widget (the calculator, the printing window) would
     // otherwise be announced as a filler, not as a window.
     if (className == QLatin1String("QWidget") && widget->isWindow())
@@ -169,6 +173,7 @@ void installAccessibleRoles()
 {
     // The factory installed last is asked first, so this one comes before Qt's own.
     QAccessible::installFactory(roleFactory);
+    TextAreaAccessible::installEventMapping();
 }
 
 } // namespace scribix::platform
