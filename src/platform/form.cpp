@@ -87,8 +87,7 @@ bool Form::runUnload()
     if (QWidget *box = runningBox()) {
         m_unloadWaiting = true;
         if (m_waitingFor != box) {
-            if (m_waitingFor)
-                m_waitingFor->removeEventFilter(this);
+            stopWaiting();
             m_waitingFor = box;
             box->installEventFilter(this);
             connect(box, &QObject::destroyed, this, &Form::unloadAfterBox, Qt::QueuedConnection);
@@ -129,16 +128,21 @@ void Form::unloadAfterBox()
 {
     if (!m_unloadWaiting)
         return;
+    // Hidden but kept for later, or shown again: wait on while it is the running box.
+    if (m_waitingFor && m_waitingFor == runningBox())
+        return;
+    stopWaiting();
+    m_unloadWaiting = false;
+    unload();
+}
+
+void Form::stopWaiting()
+{
     if (m_waitingFor) {
-        // Hidden but kept for later, or shown again: wait on while it is the running box.
-        if (m_waitingFor == runningBox())
-            return;
         m_waitingFor->removeEventFilter(this);
         disconnect(m_waitingFor, &QObject::destroyed, this, &Form::unloadAfterBox);
     }
     m_waitingFor.clear();
-    m_unloadWaiting = false;
-    unload();
 }
 
 void Form::show()

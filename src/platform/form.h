@@ -81,6 +81,7 @@ private:
     bool runUnload();
     QWidget *runningBox() const;
     void unloadAfterBox();
+    void stopWaiting();
 
     Forms &m_forms;
     QPointer<QWidget> m_window;
