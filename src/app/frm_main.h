@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "document/print_command.h"
@@ -16,6 +20,7 @@
 class QAction;
 class QMainWindow;
 class QPushButton;
+class QTextStream;
 
 namespace scribix::platform {
 class PlainTextArea;
@@ -38,6 +43,8 @@ enum class Scheme;
 }
 
 namespace scribix::app {
+
+struct CommandLine;
 
 // The main window: the text area that holds the document, the menu tree, the toolbar
 // and the status bar. Its handlers route each command to the subsystem that does it.
@@ -64,6 +71,8 @@ public:
     void mnuFileExit_Click();
     void cmdOpen_Click();
     void cmdSave_Click();
+    // The file named on the command line, opened as Open would once the window shows.
+    void openFromCommandLine(const CommandLine &commandLine, QTextStream &errors);
     void mnuFilePrint_Click();
     void mnuEditSpellCheck_Click();
 
@@ -111,6 +120,7 @@ protected:
 private:
     void buildMenu(QMainWindow *window);
     bool saveAs();
+    bool waitForFileCommand(std::function<void()> request);
     void runFileCommand(const std::function<void()> &command);
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
@@ -129,10 +139,10 @@ private:
     QPushButton *m_cmdSave = nullptr;
     QHash<QString, QAction *> m_menu;
     bool m_centredWithFrame = false;
-    // Open and Save As keep the window painting while they work; a request to close it
-    // meanwhile waits for them to end.
+    // Open, Save As and Print keep the window painting while they work; what is asked
+    // of the window meanwhile waits here for them to end.
     bool m_fileCommandRunning = false;
-    bool m_unloadWaiting = false;
+    QList<std::function<void()>> m_waiting;
     std::unique_ptr<about::frmAbout> m_frmAbout;
     // Last, so that it goes first: its end still finds the menu to clear its item.
     std::unique_ptr<calculator::frmcalc> m_frmcalc;

@@ -1,8 +1,17 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QString>
 
+#include <chrono>
+
 namespace scribix::platform {
+
+// How long a step that waits for a worker thread waits before the window gets to paint.
+constexpr std::chrono::milliseconds workerWaitSlice(20);
 
 // Long work that a command does in steps on the GUI thread. A step that waits for a
 // worker thread returns after a short wait, so that the window paints in between.

@@ -1,4 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "document/file_commands.h"
+#include "document/text_codec.h"
 #include "document/text_file.h"
 
 #include "platform/file_dialog.h"
@@ -11,21 +16,31 @@
 #include "scripted_progress.h"
 #include "unprivileged.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <clocale>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <new>
+#include <pwd.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace scribix;
 using document::SaveOutcome;
@@ -239,7 +254,20 @@ private slots:
     void cancelledSaveNeverDamagesTheFile();
     void stopIsHonouredOnlyBeforeTheOldFileIsTouched_data();
     void stopIsHonouredOnlyBeforeTheOldFileIsTouched();
+    void writesWithoutProgress();
+    void anotherUsersFileKeepsItsOwner_data();
+    void anotherUsersFileKeepsItsOwner();
+    void killedSaveLeavesNothingBehind_data();
+    void killedSaveLeavesNothingBehind();
     void newEmptiesEvenLockedText();
+    void openByNameTellsWhyItFailed_data();
+    void openByNameTellsWhyItFailed();
+    void streamIsReadToItsEnd_data();
+    void streamIsReadToItsEnd();
+    void streamThatMayNeverEndIsRefused_data();
+    void streamThatMayNeverEndIsRefused();
+    void silentPipeCanBeCancelled();
+    void pipeLongerThanTheLimitIsTooLarge();
 
 private:
     QString path(const QString &fileName) const { return m_dir->filePath(fileName); }
@@ -926,6 +954,110 @@ void TestFileCommands::stopIsHonouredOnlyBeforeTheOldFileIsTouched()
     QVERIFY(!progress.stoppable);
 }
 
+// No one watching the progress: the stoppable write beside the old file goes on to
+// the end.
+void TestFileCommands::writesWithoutProgress()
+{
+    writeContent(path("file.txt"), "old");
+    QCOMPARE(document::writeFile(path("file.txt"), "new").status, document::WriteResult::Status::Written);
+    QCOMPARE(contentOf(path("file.txt")), QByteArray("new"));
+    QCOMPARE(folderEntries(), QStringList { "file.txt" });
+}
+
+void TestFileCommands::anotherUsersFileKeepsItsOwner_data()
+{
+    QTest::addColumn<bool>("theirGroup"); // the file's group is the unprivileged user's
+    QTest::addColumn<uint>("mode");
+    QTest::newRow("writable by all") << false << 0666u;
+    QTest::newRow("writable through the group") << true << 0660u;
+}
+
+// An unprivileged user saves over a file of root's that they may write, in a folder
+// where anyone may replace it: the file keeps its owner, group and mode.
+void TestFileCommands::anotherUsersFileKeepsItsOwner()
+{
+    QFETCH(bool, theirGroup);
+    QFETCH(uint, mode);
+    if (::geteuid() != 0)
+        QSKIP("only root may make a file of another user's to set up this case");
+    const passwd *nobody = ::getpwnam("nobody");
+    if (!nobody)
+        QSKIP("there is no user \"nobody\" to save as");
+
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("open")));
+    QCOMPARE(::chmod(name(path("open")).constData(), 0777), 0);
+    openPathForOthers(path("open"));
+    const QString file = path("open/file.txt");
+    writeContent(file, "root's content\n");
+    QCOMPARE(::chown(name(file).constData(), 0, theirGroup ? nobody->pw_gid : 0), 0);
+    QCOMPARE(::chmod(name(file).constData(), mode), 0);
+    struct stat before = {};
+    QCOMPARE(::stat(name(file).constData(), &before), 0);
+
+    QString whyNot;
+    const auto answer = runUnprivileged(
+        [&] {
+            const document::WriteResult result = document::writeFile(file, "nobody's content\n");
+            return QByteArray::number(int(result.status)) + ' ' + result.reason.toUtf8();
+        },
+        &whyNot);
+    if (!answer)
+        QSKIP(qPrintable(whyNot));
+    QCOMPARE(*answer, QByteArray::number(int(document::WriteResult::Status::Written)) + ' ');
+    QCOMPARE(contentOf(file), QByteArray("nobody's content\n"));
+    struct stat after = {};
+    QCOMPARE(::stat(name(file).constData(), &after), 0);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(QDir(path("open")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList { "file.txt" });
+}
+
+void TestFileCommands::killedSaveLeavesNothingBehind_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("over a file") << true;
+    QTest::newRow("a new file") << false;
+}
+
+// A save killed while it writes leaves the folder as it was: the old file whole, and
+// no partial new file under any name.
+void TestFileCommands::killedSaveLeavesNothingBehind()
+{
+    QFETCH(bool, existing);
+    const QString file = path("file.txt");
+    if (existing)
+        writeContent(file, "old");
+    const QStringList entriesBefore = folderEntries();
+    const QByteArray bytes(128 << 20, 'n');
+
+    // Shared with the child, which reports there how far its write has come.
+    void *shared
+        = ::mmap(nullptr, sizeof(document::FileProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    QVERIFY(shared != MAP_FAILED);
+    const auto unmap = qScopeGuard([shared] { ::munmap(shared, sizeof(document::FileProgress)); });
+    auto *progress = new (shared) document::FileProgress;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        document::writeFile(file, bytes, progress);
+        ::_exit(0);
+    }
+    QDeadlineTimer deadline(60000);
+    while (progress->done == 0 && !deadline.hasExpired())
+        ::usleep(200);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && progress->done > 0 && progress->done < bytes.size(),
+        "the child was not killed while it wrote");
+
+    QCOMPARE(folderEntries(), entriesBefore);
+    if (existing)
+        QCOMPARE(contentOf(file), QByteArray("old"));
+}
+
 void TestFileCommands::newEmptiesEvenLockedText()
 {
     m_text->setText(QStringLiteral("some\r\ntext"));
@@ -933,6 +1065,199 @@ void TestFileCommands::newEmptiesEvenLockedText()
     document::fileNew(*m_text);
     QCOMPARE(m_text->text(), QString());
     QVERIFY(m_text->locked());
+}
+
+void TestFileCommands::openByNameTellsWhyItFailed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("unprivileged");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "missing.txt" << false << "No such file or directory";
+    QTest::newRow("directory") << "folder" << false << "Is a directory";
+    QTest::newRow("FIFO") << "fifo" << false << "Not a regular file";
+    QTest::newRow("unreadable file") << "secret.txt" << true << "Permission denied";
+    QTest::newRow("file that fails as it is read") << "/proc/self/mem" << false << "Input/output error";
+}
+
+// Named outside the dialog, a file that cannot be read gives the system's reason for
+// the caller to tell, and still shows nothing and keeps the text.
+void TestFileCommands::openByNameTellsWhyItFailed()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, unprivileged);
+    QFETCH(QString, reason);
+    if (unprivileged && !runsUnprivileged())
+        return;
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo(name(path("fifo")).constData(), 0644), 0);
+    writeContent(path("secret.txt"), "secret");
+    QVERIFY(QFile::setPermissions(path("secret.txt"), QFileDevice::WriteOwner));
+
+    m_text->setText(QStringLiteral("old\r\ntext"));
+    const std::optional<QString> got
+        = document::fileOpenPath(*m_text, QDir(m_dir->path()).absoluteFilePath(file), m_messages, m_progress);
+    QCOMPARE(got.value_or(QStringLiteral("<none>")), reason);
+    QCOMPARE(m_text->text(), QStringLiteral("old\r\ntext"));
+    QCOMPARE(m_messages.shown().size(), 0);
+}
+
+namespace {
+
+enum class Stream { PipeInPieces, BigPipe, RedirectedFile, PartlyReadFile };
+
+// Both ends of a pipe, closed when dropped.
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    Pipe() { QCOMPARE(::pipe(&read), 0); }
+    ~Pipe()
+    {
+        closeWrite();
+        ::close(read);
+    }
+    void closeWrite()
+    {
+        if (write >= 0)
+            ::close(std::exchange(write, -1));
+    }
+};
+
+bool writeAllTo(int fd, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(fd, bytes.data(), size_t(bytes.size()));
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
+} // namespace
+
+void TestFileCommands::streamIsReadToItsEnd_data()
+{
+    QTest::addColumn<Stream>("stream");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray mixed = "a\r\nb\nc\rd\xff\xfe end";
+    QByteArray big;
+    while (big.size() < (1 << 20))
+        big += mixed;
+    QTest::newRow("pipe written in pieces, a slow writer") << Stream::PipeInPieces << mixed;
+    QTest::newRow("pipe holding more than its buffer") << Stream::BigPipe << big;
+    QTest::newRow("redirected file") << Stream::RedirectedFile << mixed;
+    QTest::newRow("redirected file, read from where it stands") << Stream::PartlyReadFile << mixed;
+}
+
+// What the stream holds from where it stands, every byte, as Open takes a file.
+void TestFileCommands::streamIsReadToItsEnd()
+{
+    QFETCH(Stream, stream);
+    QFETCH(QByteArray, bytes);
+    Pipe pipe;
+    std::thread writer;
+    int fd = pipe.read;
+    QByteArray expected = bytes;
+    QFile file(path("in.txt"));
+    switch (stream) {
+    case Stream::PipeInPieces:
+        writer = std::thread([&] {
+            for (qsizetype at = 0; at < bytes.size(); at += 5) {
+                QThread::msleep(30);
+                writeAllTo(pipe.write, QByteArrayView(bytes).sliced(at, std::min<qsizetype>(5, bytes.size() - at)));
+            }
+            pipe.closeWrite();
+        });
+        break;
+    case Stream::BigPipe:
+        writer = std::thread([&] {
+            writeAllTo(pipe.write, bytes);
+            pipe.closeWrite();
+        });
+        break;
+    case Stream::RedirectedFile:
+    case Stream::PartlyReadFile:
+        writeContent(path("in.txt"), bytes);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        fd = file.handle();
+        if (stream == Stream::PartlyReadFile) {
+            QCOMPARE(::lseek(fd, 3, SEEK_SET), 3);
+            expected = bytes.mid(3);
+        }
+        break;
+    }
+    m_text->setText(QStringLiteral("old text"));
+    const std::optional<QString> reason
+        = document::fileOpenStream(*m_text, fd, QStringLiteral("standard input"), m_messages, m_progress);
+    if (writer.joinable())
+        writer.join();
+    QCOMPARE(reason.value_or(QString()), QString());
+    QVERIFY(m_text->text() == document::TextCodec::forLocale().decode(expected));
+    QCOMPARE(saveAs(path("out.txt")), SaveOutcome::Saved);
+    QVERIFY(contentOf(path("out.txt")) == expected + "\r\n");
+}
+
+void TestFileCommands::streamThatMayNeverEndIsRefused_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("terminal") << "terminal"
+                              << "Is a terminal, not a file or a pipe";
+    QTest::newRow("endless device") << "/dev/zero"
+                                    << "Not a file or a pipe";
+    QTest::newRow("directory") << "/"
+                               << "Is a directory";
+}
+
+// At once, with the reason, and the text stays.
+void TestFileCommands::streamThatMayNeverEndIsRefused()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, reason);
+    int fd = -1;
+    int controller = -1;
+    if (device == QLatin1String("terminal")) {
+        controller = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(controller >= 0 && ::grantpt(controller) == 0 && ::unlockpt(controller) == 0);
+        fd = ::open(::ptsname(controller), O_RDWR | O_NOCTTY);
+    } else {
+        fd = ::open(QFile::encodeName(device).constData(), O_RDONLY);
+    }
+    QVERIFY(fd >= 0);
+    m_text->setText(QStringLiteral("old\r\ntext"));
+    const std::optional<QString> got
+        = document::fileOpenStream(*m_text, fd, QStringLiteral("standard input"), m_messages, m_progress);
+    ::close(fd);
+    if (controller >= 0)
+        ::close(controller);
+    QCOMPARE(got.value_or(QStringLiteral("<none>")), reason);
+    QCOMPARE(m_text->text(), QStringLiteral("old\r\ntext"));
+    QCOMPARE(m_messages.shown().size(), 0);
+}
+
+// A writer that keeps the pipe open and sends nothing must not hold the program: the
+// progress box's Cancel ends the wait and keeps the text.
+void TestFileCommands::silentPipeCanBeCancelled()
+{
+    Pipe pipe;
+    m_text->setText(QStringLiteral("old text"));
+    m_progress.cancelNextAt(0);
+    const std::optional<QString> reason
+        = document::fileOpenStream(*m_text, pipe.read, QStringLiteral("standard input"), m_messages, m_progress);
+    QVERIFY(!reason);
+    QCOMPARE(m_progress.runs().size(), 1);
+    QVERIFY(m_progress.runs().constFirst().cancelled);
+    QCOMPARE(m_text->text(), QStringLiteral("old text"));
+}
+
+void TestFileCommands::pipeLongerThanTheLimitIsTooLarge()
+{
+    Pipe pipe;
+    QVERIFY(writeAllTo(pipe.write, "0123456789abcdef"));
+    pipe.closeWrite();
+    const document::ReadResult result = document::readStream(pipe.read, 10);
+    QCOMPARE(int(result.status), int(document::ReadResult::Status::TooLarge));
+    QCOMPARE(result.size, 16);
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "recording_launcher.h"
 
 QString RecordingLauncher::findFile(const QString &path)
@@ -5,7 +9,7 @@ QString RecordingLauncher::findFile(const QString &path)
     m_searched.append(path);
     if (!m_programs.contains(path))
         return {};
-    return path.mid(path.lastIndexOf(u'\\') + 1);
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 bool RecordingLauncher::start(const QString &path, int windowStyle)
