@@ -345,7 +345,7 @@ void TestPlatform::checkableMenuItemLeavesItsMarkToTheHandler()
 
 void TestPlatform::statusBarShowsFixedTextDateAndTime()
 {
-    const QDateTime when(QDate(2000, 10, 11), QTime(19, 54, 31));
+    QDateTime when(QDate(2000, 10, 11), QTime(19, 54, 31));
     StatusBar bar(QStringLiteral("Status"), nullptr, [&] { return when; });
     bar.resize(633, 18);
     QCOMPARE(bar.panelText(1), QStringLiteral("Status"));
