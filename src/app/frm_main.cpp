@@ -2,6 +2,9 @@
 
 #include "about/frm_about.h"
 #include "calculator/frm_calc.h"
+#include "desktop/menu_tree.h"
+#include "desktop/status_bar.h"
+#include "desktop/tool_bar.h"
 #include "document/file_commands.h"
 #include "editing/edit_commands.h"
 #include "editing/spell_check_command.h"
@@ -9,13 +12,10 @@
 #include "format/format_commands.h"
 #include "format/view_commands.h"
 #include "format/word_count.h"
-#include "platform/menu_tree.h"
 #include "platform/message_box.h"
-#include "platform/plain_text_area.h"
 #include "platform/settings_store.h"
-#include "platform/status_bar.h"
-#include "platform/tool_bar.h"
 #include "platform/units.h"
+#include "textview/plain_text_area.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "desktop/form.h"
 #include "document/print_command.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
-#include "platform/form.h"
 #include "platform/text_area.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "progress.h"
 
-#include "message_box.h"
+#include "platform/application.h"
 #include "restore_active_window.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "status_bar.h"
 
-#include "units.h"
+#include "platform/units.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form.h"
+#include "desktop/form.h"
 
 class QLabel;
 class QPushButton;

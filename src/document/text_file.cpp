@@ -1,5 +1,7 @@
 #include "text_file.h"
 
+#include "files/regular_file.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -14,47 +16,10 @@
 
 namespace scribix::document {
 
+using files::FileDescriptor;
+using files::openFile;
+
 namespace {
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1)
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(FileDescriptor &&other) noexcept
-        : m_fd(std::exchange(other.m_fd, -1))
-    {
-    }
-    FileDescriptor &operator=(FileDescriptor &&other) noexcept
-    {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
-
-    int get() const { return m_fd; }
-    bool isValid() const { return m_fd >= 0; }
-    // Closes now: a write-back error may show up only here.
-    int close() { return ::close(std::exchange(m_fd, -1)); }
-
-private:
-    int m_fd;
-};
-
-FileDescriptor openFile(const QByteArray &path, int flags, mode_t mode = 0)
-{
-    int fd = -1;
-    do
-        fd = ::open(path.constData(), flags | O_CLOEXEC | O_NOCTTY, mode);
-    while (fd < 0 && errno == EINTR);
-    return FileDescriptor(fd);
-}
 
 // read() that carries on when a signal interrupts it.
 ssize_t readSome(int fd, char *buffer, qsizetype size)
@@ -230,11 +195,11 @@ AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, 
 
 ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
 {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer.
-    const FileDescriptor fd = openFile(QFile::encodeName(path), O_RDONLY | O_NONBLOCK);
-    struct stat st = {};
-    if (!fd.isValid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    const files::RegularFile file = files::openRegularFile(QFile::encodeName(path));
+    if (file.status != files::RegularFile::Status::Open)
         return {};
+    const FileDescriptor &fd = file.fd;
+    const struct stat &st = file.info;
     if (st.st_size > limit)
         return { ReadResult::Status::TooLarge, {}, st.st_size };
 

@@ -1,5 +1,6 @@
 #include "color_schemes.h"
 
+#include "desktop/colors.h"
 #include "platform/text_area.h"
 
 #include <QAction>

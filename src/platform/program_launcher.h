@@ -22,15 +22,4 @@ public:
     virtual bool start(const QString &path, int windowStyle) = 0;
 };
 
-// "\" -> "/".
-QString fromBackslashPath(QString path);
-
-// The local file system and QProcess.
-class QtProgramLauncher final : public ProgramLauncher
-{
-public:
-    QString findFile(const QString &path) override;
-    bool start(const QString &path, int windowStyle) override;
-};
-
 } // namespace scribix::platform

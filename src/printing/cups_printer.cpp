@@ -1,6 +1,6 @@
 #include "cups_printer.h"
 
-#include "message_box.h"
+#include "platform/application.h"
 #include "text_printout.h"
 
 #include <QDir>

@@ -1,5 +1,7 @@
 #include "registry.h"
 
+#include "files/regular_file.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QtDebug>
@@ -7,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace scribix::platform {
@@ -65,20 +66,18 @@ Registry::Registry(QString hivePath)
 Registry::HiveState Registry::readHive(RegistryHive &hive) const
 {
     const QByteArray path = QFile::encodeName(m_hivePath);
-    // Non-blocking, so that a FIFO put in the hive's place cannot hang the program.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == EACCES)
+    // A FIFO put in the hive's place must not hang the program.
+    const files::RegularFile hiveFile = files::openRegularFile(path);
+    if (hiveFile.status == files::RegularFile::Status::OpenFailed) {
+        if (hiveFile.error == EACCES)
             return HiveState::Unreadable;
-        if (errno != ENOENT)
-            qWarning("%s: %s", path.constData(), std::strerror(errno));
+        if (hiveFile.error != ENOENT)
+            qWarning("%s: %s", path.constData(), std::strerror(hiveFile.error));
         return HiveState::Missing;
     }
     QFile file;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
-        ::close(fd);
+    if (hiveFile.status == files::RegularFile::Status::NotRegular
+        || !file.open(hiveFile.fd.get(), QIODevice::ReadOnly, QFile::DontCloseHandle)) {
         qWarning("%s: not a regular file; no registry keys are available", path.constData());
         return HiveState::Missing;
     }

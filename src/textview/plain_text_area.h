@@ -1,7 +1,7 @@
 #pragma once
 
-#include "text_area.h"
-#include "text_loader.h"
+#include "platform/text_area.h"
+#include "platform/text_loader.h"
 
 #include <QKeyCombination>
 #include <QKeySequence>

@@ -1,7 +1,7 @@
 #include "app/frm_main.h"
 
+#include "desktop/tool_bar.h"
 #include "platform/text_area.h"
-#include "platform/tool_bar.h"
 
 #include "test_desktop.h"
 

@@ -1,5 +1,5 @@
-#include "platform/form.h"
-#include "platform/message_box.h"
+#include "desktop/form.h"
+#include "desktop/message_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
+#include "desktop/form.h"
+#include "desktop/menu_tree.h"
+#include "desktop/status_bar.h"
 #include "platform/colors.h"
 #include "platform/file_dialog.h"
-#include "platform/form.h"
-#include "platform/menu_tree.h"
-#include "platform/status_bar.h"
 
 #include "scripted_file_chooser.h"
 

@@ -1,4 +1,4 @@
-#include "platform/program_launcher.h"
+#include "desktop/program_launcher.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/session_end.h"
-#include "platform/settings_store.h"
+#include "desktop/session_end.h"
+#include "desktop/settings_store.h"
 
 #include <QFile>
 #include <QSignalSpy>

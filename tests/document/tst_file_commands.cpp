@@ -2,9 +2,9 @@
 #include "document/text_file.h"
 
 #include "platform/file_dialog.h"
-#include "platform/plain_text_area.h"
 #include "platform/text_area.h"
 #include "platform/text_loader.h"
+#include "textview/plain_text_area.h"
 
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"

@@ -1,4 +1,4 @@
-#include "platform/keystrokes.h"
+#include "desktop/keystrokes.h"
 
 #include <QAction>
 #include <QLineEdit>

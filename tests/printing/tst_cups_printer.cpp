@@ -1,4 +1,4 @@
-#include "platform/cups_printer.h"
+#include "printing/cups_printer.h"
 
 #include "pdf_reader.h"
 

@@ -1,4 +1,4 @@
-#include "platform/text_printout.h"
+#include "printing/text_printout.h"
 
 #include "pdf_reader.h"
 

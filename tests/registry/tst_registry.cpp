@@ -1,5 +1,5 @@
-#include "platform/registry.h"
-#include "platform/registry_hive.h"
+#include "registry/registry.h"
+#include "registry/registry_hive.h"
 
 #include "fixture_files.h"
 #include "unprivileged.h"

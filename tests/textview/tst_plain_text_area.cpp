@@ -1,4 +1,4 @@
-#include "platform/plain_text_area.h"
+#include "textview/plain_text_area.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/colors.h"
+
+class QWidget;
+
+namespace scribix::platform {
+
+// A control's text and background colours, as its design or a command sets them.
+void setForeColor(QWidget &control, const QColor &color);
+void setBackColor(QWidget &control, const QColor &color);
+
+} // namespace scribix::platform
+

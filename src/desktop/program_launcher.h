@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/program_launcher.h"
+
+namespace scribix::platform {
+
+// "\" -> "/".
+QString fromBackslashPath(QString path);
+
+// The local file system and QProcess.
+class QtProgramLauncher final : public ProgramLauncher
+{
+public:
+    QString findFile(const QString &path) override;
+    bool start(const QString &path, int windowStyle) override;
+};
+
+} // namespace scribix::platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/progress.h"
+
+namespace scribix::platform {
+
+// QProgressDialog over the active window, shown once the work has taken half a second.
+class QtProgress final : public Progress
+{
+public:
+    bool run(const QString &label, ProgressTask &task) override;
+};
+
+} // namespace scribix::platform
