@@ -1,7 +1,6 @@
 #include "calculator_engine.h"
 
 #include "number_text.h"
-#include "platform/message_box.h"
 
 #include <limits>
 
@@ -16,9 +15,8 @@ constexpr QChar percentSymbol = u'%';
 
 } // namespace
 
-CalculatorEngine::CalculatorEngine(platform::MessageBox &messageBox, const QLocale &locale)
-    : m_messageBox(messageBox)
-    , m_locale(locale)
+CalculatorEngine::CalculatorEngine(const QLocale &locale)
+    : m_locale(locale)
     , m_zeroText(QLatin1Char('0') + locale.decimalPoint())
     , m_negativeZeroText(QStringLiteral("-0") + locale.decimalPoint())
     , m_separatorText(locale.decimalPoint())
@@ -100,8 +98,9 @@ void CalculatorEngine::Number_Click(int index)
     m_state.LastKeyKind = KeyKind::NUMS;
 }
 
-void CalculatorEngine::Operator_Click(int index)
+CalculatorEngine::Outcome CalculatorEngine::Operator_Click(int index)
 {
+    Outcome outcome = Outcome::Done;
     const QChar symbol = operatorCaptions.at(std::size_t(index));
     const QString secondOperand = m_state.display;
     const KeyKind kindBefore = m_state.LastKeyKind;
@@ -139,8 +138,7 @@ void CalculatorEngine::Operator_Click(int index)
             break;
         case u'/':
             if (second == 0.0)
-                m_messageBox.show(QStringLiteral("Can't divide by zero"), platform::MessageBox::Buttons::Ok,
-                    platform::MessageBox::Icon::Exclamation, QStringLiteral("Calculator"));
+                outcome = Outcome::DivideByZero;
             else
                 m_state.FirstOperand = first / second;
             break;
@@ -162,6 +160,7 @@ void CalculatorEngine::Operator_Click(int index)
         m_state.LastKeyKind = KeyKind::OPS;
         m_state.PendingOperator = symbol;
     }
+    return outcome;
 }
 
 void CalculatorEngine::Percent_Click()

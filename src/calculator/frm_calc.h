@@ -1,8 +1,8 @@
 #pragma once
 
 #include "calculator/calculator_engine.h"
+#include "desktop/form.h"
 #include "platform/desktop.h"
-#include "platform/form.h"
 
 #include <QIcon>
 
@@ -65,6 +65,7 @@ private:
     void showDisplay();
     QPushButton *addKey(QWidget *window, const KeyDesign &design);
 
+    platform::MessageBox &m_messageBox;
     CalculatorEngine m_engine;
     const QIcon m_icon;
     QLabel *m_Readout = nullptr;

@@ -1,7 +1,7 @@
 #include "app/frm_main.h"
 #include "calculator/frm_calc.h"
 
-#include "platform/keystrokes.h"
+#include "desktop/keystrokes.h"
 #include "platform/text_area.h"
 
 #include "calculator_keys.h"
@@ -102,8 +102,7 @@ void TestSoak::tenThousandCommands()
     qsizetype from = 0;
     qsizetype length = 0;
     QString clipboard = QStringLiteral("from elsewhere");
-    ScriptedMessageBox referenceMessages;
-    scribix::calculator::CalculatorEngine reference(referenceMessages);
+    scribix::calculator::CalculatorEngine reference;
     const auto replaceSelection = [&](const QString &with) {
         model.replace(from, length, with);
         from = caretFor(model, from + with.size());
@@ -229,14 +228,16 @@ void TestSoak::tenThousandCommands()
                     : key < 15                       ? calculator.Operator(key - 10)
                                                      : others[key - 15];
                 button->click();
-                pressKey(reference, key);
+                const bool dividedByZero
+                    = pressKey(reference, key) == scribix::calculator::CalculatorEngine::Outcome::DivideByZero;
                 if (calculator.Readout().text() != reference.display()) {
                     QFAIL(qPrintable(QStringLiteral("step %1: the calculator shows %2, its keys give %3")
                                          .arg(step)
                                          .arg(calculator.Readout().text(), reference.display())));
                 }
+                // The window tells of every division by zero its keys give, and of nothing else.
+                QCOMPARE(doubles.messageBox.shown().size(), dividedByZero ? 1 : 0);
                 doubles.messageBox.clear();
-                referenceMessages.clear();
             }
             // Back to the main window, as a user clicks into it.
             main.window()->activateWindow();
