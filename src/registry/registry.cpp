@@ -22,37 +22,14 @@ constexpr quint32 writeRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_
 // Handles of opened keys count up from here, clear of the root keys' values.
 constexpr HKEY firstHandle = 0x100;
 
-const char *rootName(HKEY key)
+// The root key's name, or nothing when key is not a root key.
+std::optional<QString> rootName(HKEY key)
 {
-    switch (key) {
-    case HKEY_CLASSES_ROOT:
-        return "HKEY_CLASSES_ROOT";
-    case HKEY_CURRENT_USER:
-        return "HKEY_CURRENT_USER";
-    case HKEY_LOCAL_MACHINE:
-        return "HKEY_LOCAL_MACHINE";
-    case HKEY_USERS:
-        return "HKEY_USERS";
-    case HKEY_CURRENT_CONFIG:
-        return "HKEY_CURRENT_CONFIG";
-    default:
-        return nullptr;
+    for (const RootKey &rootKey : rootKeys) {
+        if (rootKey.handle == key)
+            return QString::fromLatin1(rootKey.name);
     }
-}
-
-quint32 specificRights(quint32 desired, bool writable)
-{
-    quint32 rights = desired & ~(GENERIC_READ | GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED);
-    if (desired & GENERIC_READ)
-        rights |= KEY_READ;
-    if (desired & GENERIC_WRITE)
-        rights |= KEY_WRITE;
-    if (desired & GENERIC_ALL)
-        rights |= KEY_ALL_ACCESS;
-    // "As much as may be had": never refused, and read-only on a hive we may not write.
-    if (desired & MAXIMUM_ALLOWED)
-        rights |= writable ? KEY_ALL_ACCESS : KEY_READ;
-    return rights;
+    return std::nullopt;
 }
 
 } // namespace
@@ -95,8 +72,8 @@ Registry::HiveState Registry::readHive(RegistryHive &hive) const
 
 std::optional<QString> Registry::keyPath(HKEY key) const
 {
-    if (const char *root = rootName(key))
-        return QString::fromLatin1(root);
+    if (std::optional<QString> root = rootName(key))
+        return root;
     const auto it = m_open.constFind(key);
     if (it == m_open.cend())
         return std::nullopt;
@@ -105,8 +82,7 @@ std::optional<QString> Registry::keyPath(HKEY key) const
 
 qint32 Registry::RegOpenKeyExA(HKEY key, const char *subKey, quint32 options, quint32 desiredAccess, HKEY *result)
 {
-    // Links are not kept in a hive file, so opening the link itself is opening the key.
-    if ((options & ~REG_OPTION_OPEN_LINK) != 0 || !result)
+    if (options != 0 || !result)
         return ERROR_INVALID_PARAMETER;
     auto path = keyPath(key);
     if (!path)
@@ -122,14 +98,13 @@ qint32 Registry::RegOpenKeyExA(HKEY key, const char *subKey, quint32 options, qu
         return ERROR_FILE_NOT_FOUND;
 
     const bool writable = ::faccessat(AT_FDCWD, QFile::encodeName(m_hivePath).constData(), W_OK, AT_EACCESS) == 0;
-    const quint32 rights = specificRights(desiredAccess, writable);
-    if ((rights & writeRights) && !writable)
+    if ((desiredAccess & writeRights) && !writable)
         return ERROR_ACCESS_DENIED;
 
     while (m_open.contains(m_nextHandle) || m_nextHandle < firstHandle || rootName(m_nextHandle))
         m_nextHandle += 4;
     *result = m_nextHandle;
-    m_open.insert(m_nextHandle, { *path, rights, *found });
+    m_open.insert(m_nextHandle, { *path, desiredAccess, *found });
     m_nextHandle += 4;
     return ERROR_SUCCESS;
 }
@@ -142,12 +117,12 @@ qint32 Registry::RegQueryValueExA(
 
     RegistryKey rootKey;
     const RegistryKey *found = nullptr;
-    if (const char *root = rootName(key)) {
+    if (const std::optional<QString> root = rootName(key)) {
         // The root keys are always open for reading.
         RegistryHive hive;
         if (readHive(hive) == HiveState::Unreadable)
             return ERROR_ACCESS_DENIED;
-        rootKey = *hive.key(QString::fromLatin1(root));
+        rootKey = *hive.key(*root);
         found = &rootKey;
     } else {
         const auto it = m_open.constFind(key);

@@ -9,14 +9,6 @@
 
 namespace scribix::platform {
 
-// Key handles are 32-bit; the root keys have fixed values.
-using HKEY = quint32;
-constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
-constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
-constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
-constexpr HKEY HKEY_USERS = 0x80000003u;
-constexpr HKEY HKEY_CURRENT_CONFIG = 0x80000005u;
-
 // Access rights asked of RegOpenKeyExA.
 constexpr quint32 KEY_QUERY_VALUE = 0x0001;
 constexpr quint32 KEY_SET_VALUE = 0x0002;
@@ -26,14 +18,6 @@ constexpr quint32 KEY_NOTIFY = 0x0010;
 constexpr quint32 KEY_CREATE_LINK = 0x0020;
 constexpr quint32 READ_CONTROL = 0x00020000;
 constexpr quint32 KEY_READ = READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY; // 0x20019
-constexpr quint32 KEY_WRITE = READ_CONTROL | KEY_SET_VALUE | KEY_CREATE_SUB_KEY; // 0x20006
-constexpr quint32 KEY_ALL_ACCESS = 0x000F003F;
-constexpr quint32 MAXIMUM_ALLOWED = 0x02000000;
-constexpr quint32 GENERIC_ALL = 0x10000000;
-constexpr quint32 GENERIC_WRITE = 0x40000000;
-constexpr quint32 GENERIC_READ = 0x80000000;
-
-constexpr quint32 REG_OPTION_OPEN_LINK = 0x8;
 
 // Result codes.
 constexpr qint32 ERROR_SUCCESS = 0;
@@ -56,7 +40,8 @@ public:
     const QString &hivePath() const { return m_hivePath; }
 
     // Text arguments are in the locale's 8-bit encoding. subKey may be null or empty
-    // for the key itself. Returns ERROR_SUCCESS or a Windows error code.
+    // for the key itself; options must be 0, and desiredAccess names specific rights
+    // (KEY_READ, KEY_SET_VALUE...). Returns ERROR_SUCCESS or a Windows error code.
     qint32 RegOpenKeyExA(HKEY key, const char *subKey, quint32 options, quint32 desiredAccess, HKEY *result);
     // The handle sees the key as it was when it was opened. A null or empty name reads
     // the default value. With data null, only the type and the size are answered.

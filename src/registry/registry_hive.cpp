@@ -9,9 +9,6 @@ namespace scribix::platform {
 
 namespace {
 
-constexpr std::array<QByteArrayView, 5> rootNames
-    = { "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS", "HKEY_CURRENT_CONFIG" };
-
 QString fold(QByteArrayView name)
 {
     return QString::fromLocal8Bit(name).toCaseFolded();
@@ -215,9 +212,9 @@ std::optional<QByteArray> canonicalKeyPath(QByteArrayView path, QString &error)
     const qsizetype slash = path.indexOf('\\');
     const QByteArrayView root = slash < 0 ? path : path.first(slash);
     QByteArray canonical;
-    for (const QByteArrayView name : rootNames) {
-        if (root.compare(name, Qt::CaseInsensitive) == 0)
-            canonical = name.toByteArray();
+    for (const RootKey &rootKey : rootKeys) {
+        if (root.compare(rootKey.name, Qt::CaseInsensitive) == 0)
+            canonical = rootKey.name.toByteArray();
     }
     if (canonical.isEmpty()) {
         error = QStringLiteral("a key path begins with a root key such as HKEY_LOCAL_MACHINE");
@@ -238,8 +235,8 @@ std::optional<QByteArray> canonicalKeyPath(QByteArrayView path, QString &error)
 
 RegistryHive::RegistryHive()
 {
-    for (const QByteArrayView name : rootNames)
-        addKey(fold(name));
+    for (const RootKey &rootKey : rootKeys)
+        addKey(fold(rootKey.name));
 }
 
 const RegistryValue *RegistryKey::value(QStringView name) const

@@ -7,7 +7,30 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+
 namespace scribix::platform {
+
+// Key handles are 32-bit; the root keys have fixed values.
+using HKEY = quint32;
+constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
+constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
+constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
+constexpr HKEY HKEY_USERS = 0x80000003u;
+constexpr HKEY HKEY_CURRENT_CONFIG = 0x80000005u;
+
+// The root keys that every hive holds, by handle and by name.
+struct RootKey {
+    HKEY handle;
+    QByteArrayView name;
+};
+inline constexpr std::array<RootKey, 5> rootKeys = { {
+    { HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT" },
+    { HKEY_CURRENT_USER, "HKEY_CURRENT_USER" },
+    { HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE" },
+    { HKEY_USERS, "HKEY_USERS" },
+    { HKEY_CURRENT_CONFIG, "HKEY_CURRENT_CONFIG" },
+} };
 
 // Registry value types, as the registry reports them.
 constexpr quint32 REG_NONE = 0;

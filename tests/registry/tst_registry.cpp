@@ -406,10 +406,7 @@ void TestRegistry::writeAccessRefusedWhereTheUserMayNotWrite()
         };
         answers += "all-but-delete " + open(readable, 0x2003F);
         answers += ", set-value " + open(readable, KEY_SET_VALUE);
-        answers += ", generic-write " + open(readable, GENERIC_WRITE);
         answers += ", read " + open(readable, KEY_READ);
-        answers += ", generic-read " + open(readable, GENERIC_READ);
-        answers += ", maximum " + open(readable, MAXIMUM_ALLOWED);
         answers += ", unreadable hive " + open(secret, KEY_READ);
         return answers;
     };
@@ -418,8 +415,7 @@ void TestRegistry::writeAccessRefusedWhereTheUserMayNotWrite()
     if (!answers)
         QSKIP(qPrintable(whyNot));
     QCOMPARE(*answers,
-        QByteArray("all-but-delete 5, set-value 5, generic-write 5, read 0/0, generic-read 0/0, "
-                   "maximum 0/0, unreadable hive 5"));
+        QByteArray("all-but-delete 5, set-value 5, read 0/0, unreadable hive 5"));
 }
 
 void TestRegistry::writeAccessGrantedOnAWritableHive()
