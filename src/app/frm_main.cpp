@@ -6,6 +6,7 @@
 #include "desktop/status_bar.h"
 #include "desktop/tool_bar.h"
 #include "document/file_commands.h"
+#include "document/print_command.h"
 #include "editing/edit_commands.h"
 #include "editing/spell_check_command.h"
 #include "format/color_schemes.h"
@@ -59,7 +60,7 @@ frmMain::frmMain(const platform::Desktop &desktop)
     , ImageList1(loadImages({"new", "open", "save", "copy", "paste", "print", "sum"}))
     , ImageList2(loadImages({"align_center", "align_left", "align_right"}))
     , m_desktop(desktop)
-    , m_print(desktop.forms, desktop.printer, desktop.messageBox)
+    , m_print(std::make_unique<document::PrintCommand>(desktop.forms, desktop.printer, desktop.messageBox))
 {
     // The dialogs carry the product name as their title.
     cdbOpenSave.dialogTitle = platform::applicationTitle;
@@ -207,7 +208,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::mnuFilePrint_Click()
 {
-    m_print.run(txtNotepad().text());
+    m_print->run(txtNotepad().text());
 }
 
 void frmMain::mnuEditSpellCheck_Click()

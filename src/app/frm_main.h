@@ -1,7 +1,6 @@
 #pragma once
 
 #include "desktop/form.h"
-#include "document/print_command.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
 #include "platform/text_area.h"
@@ -31,6 +30,10 @@ class frmAbout;
 
 namespace scribix::calculator {
 class frmcalc;
+}
+
+namespace scribix::document {
+class PrintCommand;
 }
 
 namespace scribix::format {
@@ -120,7 +123,7 @@ private:
     void mnuHelpAbout_Click();
 
     platform::Desktop m_desktop;
-    document::PrintCommand m_print;
+    const std::unique_ptr<document::PrintCommand> m_print;
     platform::PlainTextArea *m_txtNotepad = nullptr;
     platform::StatusBar *m_sbStatusBar = nullptr;
     platform::ToolBar *m_Toolbar1 = nullptr;
