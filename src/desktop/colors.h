@@ -11,4 +11,3 @@ void setForeColor(QWidget &control, const QColor &color);
 void setBackColor(QWidget &control, const QColor &color);
 
 } // namespace scribix::platform
-

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QList>
-#include <Qt>
 #include <QString>
 #include <QStringView>
+#include <Qt>
 
 #include <optional>
 
