@@ -5,15 +5,10 @@
 
 namespace scribix::platform {
 
-QString fromBackslashPath(QString path)
-{
-    return path.replace(u'\\', u'/');
-}
-
 QString QtProgramLauncher::findFile(const QString &path)
 {
-    const QFileInfo file(fromBackslashPath(path));
-    if (path.isEmpty() || !file.isFile() || file.fileName().startsWith(u'.'))
+    const QFileInfo file(path);
+    if (!path.startsWith(u'/') || !file.isFile() || file.fileName().startsWith(u'.'))
         return {};
     return file.fileName();
 }
@@ -24,15 +19,11 @@ bool QtProgramLauncher::start(const QString &path, int windowStyle)
     // normal and focused, which is style 1, the one style the program asks for. Other
     // styles have no way through to another program on this desktop.
     Q_UNUSED(windowStyle)
-    if (path.isEmpty())
+    // Absolute, the path cannot be looked up in PATH, and a script's interpreter, which
+    // gets it as its first argument, cannot read it as options.
+    if (!path.startsWith(u'/'))
         return false;
-    QString program = fromBackslashPath(path);
-    // A script's path becomes its interpreter's first argument: made absolute, a
-    // relative one that starts with "-" cannot read as options there. A bare name is
-    // looked up in PATH, which gives an absolute path too.
-    if (program.contains(u'/'))
-        program = QFileInfo(program).absoluteFilePath();
-    return QProcess::startDetached(program, {});
+    return QProcess::startDetached(path, {});
 }
 
 } // namespace scribix::platform

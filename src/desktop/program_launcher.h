@@ -4,9 +4,6 @@
 
 namespace scribix::platform {
 
-// "\" -> "/".
-QString fromBackslashPath(QString path);
-
 // The local file system and QProcess.
 class QtProgramLauncher final : public ProgramLauncher
 {
