@@ -81,6 +81,7 @@ def main():
             owner[header.resolve()] = root.name
             owner[(build_dir / 'include' / root.name).joinpath(header.relative_to(root))] = root.name
 
+    folders = sorted(p.name for p in src.iterdir() if p.is_dir())
     for path in sorted(src.rglob('*')):
         if path.suffix not in ('.h', '.cpp'):
             continue
@@ -92,7 +93,10 @@ def main():
         allowed, qt = table.get(library, (set(), set()))
         qt = qt.union(*(QT_BUILDS_ON[m] for m in qt if m in QT_BUILDS_ON))
         for number, line in enumerate(path.read_text().splitlines(), 1):
-            if m := re.match(r'\s*#\s*include\s+"([^"]+)"', line):
+            m = re.match(r'\s*#\s*include\s+"([^"]+)"', line)
+            # A project header named in angle brackets still goes through the include roots.
+            m = m or re.match(r'\s*#\s*include\s+<((?:%s)/[^>]+)>' % '|'.join(folders), line)
+            if m:
                 header = m.group(1)
                 if header.endswith('.moc'):
                     continue
