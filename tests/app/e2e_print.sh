@@ -6,6 +6,9 @@
 #   2. Ctrl+P on a queue that holds its jobs, then Cancel: the job is cancelled and
 #      no PDF ever appears.
 #   3. Ctrl+P with no printer at all: one message box, no "Printing" window, no crash.
+#   4. Ctrl+P on a print server that never answers, then SIGTERM: the progress box shows
+#      while the request waits, the program stays until the request has given up, says
+#      so in one message, and ends by itself once that is answered.
 # Exits 77 (skipped) with the reason when the print servers are not there.
 set -euo pipefail
 binary=$1
@@ -72,18 +75,23 @@ start() {
   done
 }
 
-stop() {
-  /usr/bin/python3 "$here/close_window.py" "$main"
+# ended AFTER: scribix ends by itself within five seconds of AFTER, cleanly.
+ended() {
   for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$pid" 2>/dev/null && fail "scribix still running after its window was closed"
-  wait "$pid" || fail "scribix exited with $?"
+  kill -0 "$pid" 2>/dev/null && fail "scribix still running after $1"
+  wait "$pid" || fail "scribix exited with $? after $1"
   pid=""
   if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$tmp/out"; then
     fail "sanitizer report"
   fi
+}
+
+stop() {
+  /usr/bin/python3 "$here/close_window.py" "$main"
+  ended "its window was closed"
 }
 
 newest_job() {
@@ -151,4 +159,38 @@ done
 [ "$(xdotool search --onlyvisible --name '^Scribix$' 2>/dev/null | grep -c .)" -eq 1 ] || fail "the message box stayed"
 stop
 
-echo "e2e print: job printed and read back, held job cancelled, no-printer message shown"
+# 4. A server that takes the connection and never answers.
+/usr/bin/python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(8)
+time.sleep(60)' "$tmp/stuck.sock" &
+stuck=$!
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; kill "$stuck" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+for _ in $(seq 50); do [ -S "$tmp/stuck.sock" ] && break; sleep 0.1; done
+CUPS_SERVER=$tmp/stuck.sock start "Waiting for a stuck server"
+xdotool key ctrl+p
+# The window that only a turning event loop can map: the progress box.
+box=$(wait_for_window Scribix 2) || fail "no progress box while the print server did not answer"
+# Narrower than the message that comes once the request has given up.
+width=$(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+[ "$width" -lt 300 ] || fail "no progress box while the print server did not answer (a $width px wide window)"
+kill -TERM "$pid"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "scribix ended on SIGTERM before the print request had ended"
+message=""
+for _ in $(seq 150); do
+  for w in $(xdotool search --onlyvisible --name '^Scribix$' 2>/dev/null); do
+    [ "$w" = "$main" ] || [ "$w" = "$box" ] || message=$w
+  done
+  [ -n "$message" ] && break
+  sleep 0.1
+done
+[ -n "$message" ] || fail "no message once the stuck print server was given up"
+xdotool windowfocus --sync "$message"
+xdotool key Return
+ended "the message that followed SIGTERM"
+
+echo "e2e print: job printed and read back, held job cancelled, no-printer message shown, stuck server waited for"
+
