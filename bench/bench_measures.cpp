@@ -108,7 +108,7 @@ public:
 class NoSettings final : public platform::SettingsStore
 {
 public:
-    void saveSetting(const QString &, const QString &, const QString &, const QString &) override { }
+    void saveSettings(const QString &, const QString &, const QList<Setting> &) override { }
 };
 
 // The main window on the real progress box and keystrokes, with the dialogs and

@@ -546,14 +546,13 @@ void frmMain::Form_Unload(bool &cancel)
 
     if (window()->isMinimized())
         return;
-    const auto save = [this](const QString &key, int pixels) {
-        m_desktop.settings.saveSetting(platform::applicationTitle, QStringLiteral("Settings"), key,
-                                       QString::number(pixels * platform::twipsPerPixel));
-    };
-    save(QStringLiteral("MainLeft"), window()->frameGeometry().left());
-    save(QStringLiteral("MainTop"), window()->frameGeometry().top());
-    save(QStringLiteral("MainWidth"), window()->frameGeometry().width());
-    save(QStringLiteral("MainHeight"), window()->frameGeometry().height());
+    const auto twips = [](int pixels) { return QString::number(pixels * platform::twipsPerPixel); };
+    const QRect frame = window()->frameGeometry();
+    m_desktop.settings.saveSettings(platform::applicationTitle, QStringLiteral("Settings"),
+                                    {{QStringLiteral("MainLeft"), twips(frame.left())},
+                                     {QStringLiteral("MainTop"), twips(frame.top())},
+                                     {QStringLiteral("MainWidth"), twips(frame.width())},
+                                     {QStringLiteral("MainHeight"), twips(frame.height())}});
 }
 
 } // namespace scribix::app

@@ -3,6 +3,9 @@
 #include "status_bar.h"
 #include "tool_bar.h"
 
+#include "textview/plain_text_area.h"
+#include "textview/text_area_accessible.h"
+
 #include <QAccessibleWidget>
 #include <QFrame>
 
@@ -19,6 +22,8 @@ QAccessibleInterface *roleFactory(const QString &className, QObject *object)
         return new QAccessibleWidget(widget, QAccessible::ToolBar);
     if (className == QLatin1String(StatusBar::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    if (className == QLatin1String(PlainTextArea::staticMetaObject.className()))
+        return new TextAreaAccessible(static_cast<PlainTextArea *>(widget));
     // A window built on a plain widget (the calculator, the printing window) would
     // otherwise be announced as a filler, not as a window.
     if (className == QLatin1String("QWidget") && widget->isWindow())
@@ -37,6 +42,7 @@ void installAccessibleRoles()
 {
     // The factory installed last is asked first, so this one comes before Qt's own.
     QAccessible::installFactory(roleFactory);
+    TextAreaAccessible::installEventMapping();
 }
 
 } // namespace scribix::platform

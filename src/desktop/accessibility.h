@@ -5,7 +5,8 @@ namespace scribix::platform {
 // Gives our own bars the roles a screen reader looks for: the toolbar and status bar
 // are plain frames to Qt, and a screen reader's "read the status bar" command finds
 // the status bar by its role. Windows built on a plain widget are reported as windows
-// and separator lines as separators. Call once, after the application object exists.
+// and separator lines as separators. The text area reads and counts its exact text (see
+// TextAreaAccessible). Call once, after the application object exists.
 void installAccessibleRoles();
 
 } // namespace scribix::platform

@@ -26,16 +26,17 @@ FileDescriptor openFile(const QByteArray &path, int flags, mode_t mode)
     return FileDescriptor(fd);
 }
 
-RegularFile openRegularFile(const QByteArray &path)
+RegularFile openRegularFile(const QByteArray &path, int flags)
 {
     RegularFile file;
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
-    file.fd = openFile(path, O_RDONLY | O_NONBLOCK);
-    if (!file.fd.isValid()) {
+    file.fd = openFile(path, O_RDONLY | O_NONBLOCK | flags);
+    if (!file.fd.isValid() || ::fstat(file.fd.get(), &file.info) != 0) {
         file.error = errno;
+        file.fd = FileDescriptor();
         return file;
     }
-    if (::fstat(file.fd.get(), &file.info) != 0 || !S_ISREG(file.info.st_mode)) {
+    if (!S_ISREG(file.info.st_mode)) {
         file.fd = FileDescriptor();
         file.status = RegularFile::Status::NotRegular;
         return file;

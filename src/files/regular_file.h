@@ -46,14 +46,14 @@ struct RegularFile {
     enum class Status { Open, OpenFailed, NotRegular };
 
     Status status = Status::OpenFailed;
-    FileDescriptor fd;
-    struct stat info = {};
+    FileDescriptor fd; // only when Open
+    struct stat info = {}; // also when NotRegular, to tell a folder from a FIFO
     int error = 0; // errno, when the open failed
 };
 
-// Opens path for reading when it names a regular file. The open does not block, so a
-// FIFO without a writer or a device in the file's place cannot hang the caller: they
-// are NotRegular, like a folder.
-RegularFile openRegularFile(const QByteArray &path);
+// Opens path for reading when it names a regular file; flags are added to the open's
+// (O_NOFOLLOW, say). The open does not block, so a FIFO without a writer or a device in
+// the file's place cannot hang the caller: they are NotRegular, like a folder.
+RegularFile openRegularFile(const QByteArray &path, int flags = 0);
 
 } // namespace scribix::files

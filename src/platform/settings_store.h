@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace scribix::platform {
@@ -8,9 +9,15 @@ namespace scribix::platform {
 class SettingsStore
 {
 public:
+    struct Setting {
+        QString key;
+        QString value;
+        bool operator==(const Setting &) const = default;
+    };
+
     virtual ~SettingsStore() = default;
-    virtual void saveSetting(const QString &appName, const QString &section, const QString &key, const QString &value)
-        = 0;
+    // Writes the settings of one section together, in one pass over the file.
+    virtual void saveSettings(const QString &appName, const QString &section, const QList<Setting> &settings) = 0;
 };
 
 } // namespace scribix::platform

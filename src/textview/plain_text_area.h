@@ -80,6 +80,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    friend class TextAreaAccessible;
+
     // Continuation: the start of the next piece of a long line, no character at all.
     enum class LineBreak : int { None = 0, CrLf, Lf, Cr, ParagraphSeparator, FrameStart, FrameEnd, Continuation };
     static constexpr int breakKinds = static_cast<int>(LineBreak::Continuation) + 1;
@@ -120,6 +122,7 @@ private:
     void stepOverContinuation(QKeyEvent *event);
     bool isReserved(const QKeyEvent *event) const;
 
+    void forgetFrom(int position) const;
     void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
 

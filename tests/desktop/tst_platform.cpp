@@ -1,17 +1,28 @@
+#include "desktop/file_dialog.h"
 #include "desktop/form.h"
 #include "desktop/menu_tree.h"
 #include "desktop/status_bar.h"
 #include "platform/colors.h"
-#include "platform/file_dialog.h"
 
 #include "scripted_file_chooser.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace scribix::platform;
 
@@ -50,6 +61,7 @@ private slots:
     void nameFilters_data();
     void nameFilters();
     void fileDialogRemembersAndCancels();
+    void fileDialogNeverOpensTheFilesItLists();
     void formsListKeepsLoadOrder();
     void formInstanceOutlivesUnload();
     void closingTheWindowUnloadsUnlessRefused();
@@ -125,6 +137,65 @@ void TestPlatform::fileDialogRemembersAndCancels()
     chooser.chooseNext(QStringLiteral("/tmp/a-name-far-too-long.txt"));
     QVERIFY_THROWS_EXCEPTION(DialogCancelled, dialog.showOpen());
     QCOMPARE(dialog.fileName, QStringLiteral("/tmp/a.txt"));
+}
+
+// Reading a file to choose its icon froze the dialog for good on a file whose read never
+// returns (/proc/kmsg). A file whose name tells nothing is the one such a read is tried
+// on; inotify sees every open of a file in the folder, whoever makes it.
+void TestPlatform::fileDialogNeverOpensTheFilesItLists()
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path())); // the dialog's own history
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QStringList files { QStringLiteral("notes"), QStringLiteral("notes.txt") };
+    for (const QString &name : files) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0);
+    }
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_OPEN) >= 0);
+
+    // The dialog is left once both plain files have their type column filled in (the FIFO
+    // is not listed), or after 10 s.
+    QStringList types;
+    QTimer poll;
+    QElapsedTimer shown;
+    shown.start();
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        const auto *model = dialog ? dialog->findChild<QFileSystemModel *>() : nullptr;
+        if (!model)
+            return;
+        types.clear();
+        for (const QString &name : files) {
+            const QString type = model->index(folder.filePath(name), 2).data().toString();
+            if (!type.isEmpty())
+                types.append(type);
+        }
+        if (types.size() == files.size() || shown.hasExpired(10000))
+            dialog->reject();
+    });
+    poll.start(20);
+    QtFileChooser chooser;
+    QVERIFY(!chooser.chooseSave({ QStringLiteral("Save As"), folder.filePath(QStringLiteral("new.txt")),
+        { QStringLiteral("All Files (*)") }, 0 }));
+    QCOMPARE(types.size(), files.size());
+
+    QStringList opened;
+    char events[4096];
+    for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+            if (event->len > 0)
+                opened.append(QFile::decodeName(event->name));
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    QCOMPARE(opened, QStringList());
 }
 
 void TestPlatform::formsListKeepsLoadOrder()
