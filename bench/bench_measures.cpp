@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The measures of scribix_bench, each run in a process of its own so that its peak
 // memory is its own. Each prints its figures as lines "value NAME MILLISECONDS", then
 // "rss BYTES", the peak resident memory of the whole process.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # scribix_add_library(NAME SOURCES src...)
 # One static library, scribix::NAME, from sources in the current folder of src/. Its
 # users see its headers, and only those, under the folder's name ("platform/form.h"):

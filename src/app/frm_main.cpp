@@ -1,7 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "frm_main.h"
 
 #include "about/frm_about.h"
 #include "calculator/frm_calc.h"
+#include "command_line.h"
 #include "desktop/menu_tree.h"
 #include "desktop/status_bar.h"
 #include "desktop/tool_bar.h"
@@ -437,6 +442,14 @@ void frmMain::cmdOpen_Click()
 {
     Q_ASSERT(m_txtNotepad);
     runFileCommand([this] { document::fileOpen(*m_txtNotepad, cdbOpenSave, m_desktop.messageBox, m_desktop.progress); });
+}
+
+void frmMain::openFromCommandLine(const CommandLine &commandLine, QTextStream &errors)
+{
+    Q_ASSERT(m_txtNotepad);
+    runFileCommand([&] {
+        app::openFromCommandLine(commandLine, *m_txtNotepad, m_desktop.messageBox, m_desktop.progress, errors);
+    });
 }
 
 void frmMain::cmdSave_Click()

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads the running main window from outside through AT-SPI, as a screen reader does,
 and works it from the keyboard alone. Exits non-zero with every fault it found."""
 import subprocess

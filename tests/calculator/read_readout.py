@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Prints the text of the calculator's display, read through the accessibility bus."""
 import sys
 

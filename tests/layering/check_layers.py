@@ -1,4 +1,8 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Holds the #include lines of src/ against the table of the README's Layout section.
 
 usage: check_layers.py README SRC_DIR BUILD_DIR
