@@ -7,6 +7,9 @@
 #include "fixture_files.h"
 #include "test_desktop.h"
 
+#include "desktop/accessibility.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -36,6 +39,7 @@ class TestFrmAbout : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void dialogAsDesigned();
@@ -60,6 +64,12 @@ private:
     std::unique_ptr<TestDesktop> m_desktop;
     std::unique_ptr<frmAbout> m_about;
 };
+
+void TestFrmAbout::initTestCase()
+{
+    // As at start-up: before any control has an accessible interface.
+    scribix::platform::installAccessibleRoles();
+}
 
 void TestFrmAbout::init()
 {
@@ -232,6 +242,21 @@ void TestFrmAbout::addressIsReadOnlyButSelectable()
     QCOMPARE(address->selectedText(), text);
     QTest::keyClick(address, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), text);
+
+    // A screen reader finds it read-only, never editable as well, and reads the
+    // address and the selection.
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(address);
+    QVERIFY(field->state().readOnly);
+    QVERIFY(!field->state().editable);
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Contact address"));
+    QCOMPARE(field->text(QAccessible::Value), text);
+    QAccessibleTextInterface *reading = field->textInterface();
+    QVERIFY(reading);
+    QCOMPARE(reading->text(0, reading->characterCount()), text);
+    int start = -1;
+    int end = -1;
+    reading->selection(0, &start, &end);
+    QCOMPARE(end - start, text.size());
 }
 
 void TestFrmAbout::systemInfoButtonStartsTheToolAndStaysOpen()

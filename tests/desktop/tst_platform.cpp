@@ -2,16 +2,21 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "desktop/accessibility.h"
 #include "desktop/file_dialog.h"
 #include "desktop/form.h"
 #include "desktop/menu_tree.h"
+#include "desktop/message_box.h"
 #include "desktop/status_bar.h"
+#include "desktop/tool_bar.h"
 #include "platform/colors.h"
 
 #include "scripted_file_chooser.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -23,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -69,8 +75,13 @@ private slots:
     void formsListKeepsLoadOrder();
     void formInstanceOutlivesUnload();
     void closingTheWindowUnloadsUnlessRefused();
+    void windowWaitsForTheBoxItOpened_data();
+    void windowWaitsForTheBoxItOpened();
     void checkableMenuItemLeavesItsMarkToTheHandler();
     void statusBarShowsFixedTextDateAndTime();
+    void toolButtonPressIsAnsweredBeforeItsCommand();
+    void messageBoxShowsAScreenReaderNoEmptyLabel_data();
+    void messageBoxShowsAScreenReaderNoEmptyLabel();
 };
 
 void TestPlatform::colorConversion_data()
@@ -260,6 +271,50 @@ void TestPlatform::closingTheWindowUnloadsUnlessRefused()
     QVERIFY(forms.loaded().isEmpty());
 }
 
+void TestPlatform::windowWaitsForTheBoxItOpened_data()
+{
+    QTest::addColumn<bool>("byClose");
+    QTest::newRow("unload from a handler, as a button pressed through the accessibility bus") << false;
+    QTest::newRow("the close control") << true;
+}
+
+// The box is a stack object in the handler and a child of the window it opened over.
+void TestPlatform::windowWaitsForTheBoxItOpened()
+{
+    QFETCH(bool, byClose);
+    Forms forms;
+    ProbeForm form(forms);
+    form.show();
+    form.window()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), form.window());
+
+    bool boxOverTheWindow = false;
+    bool requestRefused = false;
+    bool loadedWhileBoxRan = false;
+    QTimer::singleShot(0, &form, [&] {
+        QPointer<QWidget> box = QApplication::activeModalWidget();
+        QTRY_VERIFY(box = QApplication::activeModalWidget());
+        boxOverTheWindow = box->parentWidget() == form.window();
+        requestRefused = byClose ? !form.window()->close() : !form.unload();
+        // Deletions asked for inside the box's loop run in it.
+        QTest::qWait(50);
+        loadedWhileBoxRan = form.isLoaded();
+        if (box)
+            static_cast<QDialog *>(box.data())->accept();
+    });
+    QtMessageBox messageBox;
+    messageBox.show(QStringLiteral("Unavailable"), MessageBox::Buttons::Ok, MessageBox::Icon::None, {});
+    QVERIFY(boxOverTheWindow);
+    QVERIFY(requestRefused);
+    QVERIFY(loadedWhileBoxRan);
+    // The handler that opened the box comes back to its controls.
+    QVERIFY(form.label);
+    QVERIFY(form.window()->isVisible());
+    // Then the request is carried out.
+    QTRY_VERIFY(!form.isLoaded());
+    QVERIFY(forms.loaded().isEmpty());
+}
+
 void TestPlatform::checkableMenuItemLeavesItsMarkToTheHandler()
 {
     QMenuBar bar;
@@ -305,6 +360,56 @@ void TestPlatform::statusBarShowsFixedTextDateAndTime()
     for (int panel = 1; panel <= 3; ++panel)
         QVERIFY2(bar.panel(panel)->width() >= 96, qPrintable(QString::number(panel)));
     QVERIFY(bar.panel(1)->width() > bar.panel(2)->width());
+}
+
+// The command may open a modal dialog: the screen reader's call must not wait for it.
+void TestPlatform::toolButtonPressIsAnsweredBeforeItsCommand()
+{
+    installAccessibleRoles();
+    ToolBar bar({ { QStringLiteral("Open"), QStringLiteral("Open File"), QIcon() } });
+    QSignalSpy clicks(&bar, &ToolBar::buttonClick);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(bar.buttonWidget(1));
+    QCOMPARE(button->role(), QAccessible::Button);
+    QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Open File"));
+    QVERIFY(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicks.count(), 0);
+    QTRY_COMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.first().first().value<ToolButton>().key, QStringLiteral("Open"));
+}
+
+void TestPlatform::messageBoxShowsAScreenReaderNoEmptyLabel_data()
+{
+    QTest::addColumn<MessageBox::Icon>("icon");
+    QTest::addColumn<QStringList>("labels");
+    const QString prompt = QStringLiteral("Save File????");
+    QTest::newRow("no icon: the Exit question") << MessageBox::Icon::None << QStringList { prompt };
+    QTest::newRow("information") << MessageBox::Icon::Information
+                                 << QStringList { QStringLiteral("Information"), prompt };
+    QTest::newRow("exclamation") << MessageBox::Icon::Exclamation << QStringList { QStringLiteral("Warning"), prompt };
+}
+
+// Every label a screen reader finds in the box, shown or hidden, has something to say.
+void TestPlatform::messageBoxShowsAScreenReaderNoEmptyLabel()
+{
+    QFETCH(MessageBox::Icon, icon);
+    QFETCH(QStringList, labels);
+    QStringList found;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *box = QApplication::activeModalWidget();
+        QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(box);
+        for (int i = 0; i < tree->childCount(); ++i) {
+            const QAccessible::Role role = tree->child(i)->role();
+            if (role == QAccessible::StaticText || role == QAccessible::Graphic)
+                found << tree->child(i)->text(QAccessible::Name);
+        }
+        static_cast<QDialog *>(box)->reject();
+    });
+    QtMessageBox messageBox;
+    messageBox.show(QStringLiteral("Save File????"), MessageBox::Buttons::YesNoCancel, icon, {});
+    QCOMPARE(found, labels);
 }
 
 QTEST_MAIN(TestPlatform)

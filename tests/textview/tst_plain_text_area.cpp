@@ -1121,10 +1121,15 @@ void TestPlainTextArea::accessibleTextIsTheExactText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qsizetype>("caret");
+    QTest::addColumn<QString>("read"); // empty: the text itself
     const QString line = longLine(300000);
     QTest::newRow("a long line reads whole, with no break between its pieces")
-        << line + QStringLiteral("\r\nend") << qsizetype(200000);
-    QTest::newRow("each break reads as itself") << mixedLines(8) << qsizetype(30);
+        << line + QStringLiteral("\r\nend") << qsizetype(200000) << QString();
+    QTest::newRow("each break reads as itself") << mixedLines(8) << qsizetype(30) << QString();
+    // The bus would end the text at the NUL.
+    QTest::newRow("a NUL reads as the symbol for null, in its place")
+        << QStringLiteral("abc").append(QChar(0)).append(QStringLiteral("def")) << qsizetype(5)
+        << QStringLiteral("abc\u2400def");
 }
 
 // A screen reader reads the text through the accessible text interface and follows
@@ -1133,6 +1138,9 @@ void TestPlainTextArea::accessibleTextIsTheExactText()
 {
     QFETCH(QString, text);
     QFETCH(qsizetype, caret);
+    QFETCH(QString, read);
+    if (read.isEmpty())
+        read = text;
     static const bool installed = [] {
         QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
             int position = -1;
@@ -1156,26 +1164,26 @@ void TestPlainTextArea::accessibleTextIsTheExactText()
     area.setText(text);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&area);
     QVERIFY(accessible);
-    QAccessibleTextInterface *read = accessible->textInterface();
-    QVERIFY(read);
-    QCOMPARE(read->characterCount(), text.size());
-    const QString seen = read->text(0, read->characterCount());
-    const auto differ = std::mismatch(seen.cbegin(), seen.cend(), text.cbegin(), text.cend());
-    QVERIFY2(seen == text,
+    QAccessibleTextInterface *reader = accessible->textInterface();
+    QVERIFY(reader);
+    QCOMPARE(reader->characterCount(), text.size());
+    const QString seen = reader->text(0, reader->characterCount());
+    const auto differ = std::mismatch(seen.cbegin(), seen.cend(), read.cbegin(), read.cend());
+    QVERIFY2(seen == read,
         qPrintable(QStringLiteral("first differs at %1: %2")
                        .arg(differ.first - seen.cbegin())
                        .arg(shown(seen.mid(differ.first - seen.cbegin(), 8)))));
-    QCOMPARE(accessible->text(QAccessible::Value), text);
+    QCOMPARE(accessible->text(QAccessible::Value), read);
 
     // The caret and the selection, both ways.
     area.setSelStart(caret);
-    QCOMPARE(read->cursorPosition(), caret);
-    read->setSelection(0, int(caret), int(text.size()));
+    QCOMPARE(reader->cursorPosition(), caret);
+    reader->setSelection(0, int(caret), int(text.size()));
     QCOMPARE(area.selStart(), caret);
     QCOMPARE(area.selLength(), text.size() - caret);
     int start = -1;
     int end = -1;
-    read->selection(0, &start, &end);
+    reader->selection(0, &start, &end);
     QCOMPARE(start, caret);
     QCOMPARE(end, text.size());
 
