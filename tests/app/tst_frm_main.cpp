@@ -27,9 +27,8 @@ private slots:
     void cleanup();
     void windowAsDesigned();
     void textAreaHasFocusAndIsEmpty();
-    void menuItems_data();
-    void menuItems();
-    void menuTreeOrder();
+    void menus_data();
+    void menus();
     void toolbarButtons();
     void statusBarPanels();
     void hiddenControlsNeverShow();
@@ -86,101 +85,87 @@ void TestFrmMain::textAreaHasFocusAndIsEmpty()
     QCOMPARE(m_window->main.txtNotepad().text(), QStringLiteral("Hello"));
 }
 
-void TestFrmMain::menuItems_data()
+void TestFrmMain::menus_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QKeySequence>("shortcut");
-    QTest::addColumn<bool>("checked");
-    const QKeySequence none;
-    const auto ctrl = [](Qt::Key k) { return QKeySequence(Qt::CTRL | k); };
-    const struct {
-        const char *name, *caption;
-        QKeySequence shortcut;
-        bool checked;
-    } rows[] = {
-        {"mnuFile", "&File", none, false},
-        {"mnuFileNew", "&New", ctrl(Qt::Key_N), false},
-        {"mnuFileOpen", "&Open...", ctrl(Qt::Key_O), false},
-        {"mnuFileSaveAs", "Save &as...", ctrl(Qt::Key_A), false},
-        {"mnuFilePrint", "&Print", ctrl(Qt::Key_P), false},
-        {"mnuFileExit", "E&xit", none, false},
-        {"mnuEdit", "&Edit", none, false},
-        {"mnuEditCut", "C&ut", ctrl(Qt::Key_X), false},
-        {"mnuEditCopy", "&Copy", ctrl(Qt::Key_C), false},
-        {"mnuEditPaste", "&Paste", ctrl(Qt::Key_V), false},
-        {"mnuEditDelete", "&Delete", none, false},
-        {"mnuEditSelectAll", "Select &All", none, false},
-        {"mnuEditSpellCheck", "&Spell Check", none, false},
-        {"mnuEditdat", "&Insert Date and Time", none, false},
-        {"mnuView", "&View", none, false},
-        {"mnuViewStatusBar", "Status &Bar", none, true},
-        {"mnuViewToolbar", "&Toolbar", none, true},
-        {"mnuViewCalc", "&Calculator", QKeySequence(Qt::Key_F11), false},
-        {"mnuViewClock", "Cloc&k", QKeySequence(Qt::Key_F12), false},
-        {"mnuFormat", "Fo&rmat", none, false},
-        {"mnuFormatLeft", "&Left Justified text", none, true},
-        {"mnuFormatCenter", "&Center Justified Text", none, false},
-        {"mnuFormatRight", "&Right Justified Text", none, false},
-        {"mnuFormatRead", "R&ead only", none, false},
-        {"mnuFormatwc", "W&ord Count", none, false},
-        {"mnuFormatColors", "Colo&rs", none, false},
-        {"mnuFormatColorswb", "Use &White and Black", none, true},
-        {"mnuFormatColorspy", "Use &Purple and Yellow", none, false},
-        {"mnuFormatColorsbw", "Use &Blue and White", none, false},
-        {"mnuFormatColorsBS", "Use B&lack and Silver", none, false},
-        {"mnuHelp", "&Help", none, false},
-        {"mnuHelpHelp", "&Help Topics", QKeySequence(Qt::Key_F1), false},
-        {"mnuHelpAbout", "&About  Scribix", none, false},
-    };
-    for (const auto &r : rows)
-        QTest::newRow(r.name) << QString::fromLatin1(r.name) << QString::fromLatin1(r.caption) << r.shortcut
-                              << r.checked;
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("entries");
+    // Each menu as the user opens it, in order: name, caption, shortcut and check mark
+    // of each item, separators as "-".
+    // clang-format off
+    QTest::newRow("menu bar") << QString() << QStringList{
+        "mnuFile &File", "mnuEdit &Edit", "mnuView &View", "mnuFormat Fo&rmat", "mnuHelp &Help"};
+    QTest::newRow("File") << "mnuFile" << QStringList{
+        "mnuFileNew &New Ctrl+N",
+        "mnuFileOpen &Open... Ctrl+O",
+        "mnuFileSaveAs Save &as... Ctrl+A",
+        "-",
+        "mnuFilePrint &Print Ctrl+P",
+        "-",
+        "mnuFileExit E&xit"};
+    QTest::newRow("Edit") << "mnuEdit" << QStringList{
+        "mnuEditCut C&ut Ctrl+X",
+        "mnuEditCopy &Copy Ctrl+C",
+        "mnuEditPaste &Paste Ctrl+V",
+        "mnuEditDelete &Delete",
+        "-",
+        "mnuEditSelectAll Select &All",
+        "mnuEditSpellCheck &Spell Check",
+        "-",
+        "mnuEditdat &Insert Date and Time"};
+    QTest::newRow("View") << "mnuView" << QStringList{
+        "mnuViewStatusBar Status &Bar checked",
+        "mnuViewToolbar &Toolbar checked",
+        "-",
+        "mnuViewCalc &Calculator F11",
+        "mnuViewClock Cloc&k F12"};
+    QTest::newRow("Format") << "mnuFormat" << QStringList{
+        "mnuFormatLeft &Left Justified text checked",
+        "mnuFormatCenter &Center Justified Text",
+        "mnuFormatRight &Right Justified Text",
+        "-",
+        "mnuFormatRead R&ead only",
+        "-",
+        "mnuFormatwc W&ord Count",
+        "-",
+        "mnuFormatColors Colo&rs"};
+    QTest::newRow("Colors") << "mnuFormatColors" << QStringList{
+        "mnuFormatColorswb Use &White and Black checked",
+        "mnuFormatColorspy Use &Purple and Yellow",
+        "mnuFormatColorsbw Use &Blue and White",
+        "mnuFormatColorsBS Use B&lack and Silver"};
+    QTest::newRow("Help") << "mnuHelp" << QStringList{
+        "mnuHelpHelp &Help Topics F1",
+        "mnuHelpAbout &About  Scribix"};
+    // clang-format on
 }
 
-void TestFrmMain::menuItems()
+// Every item as the window builds it, found under its name, enabled and visible.
+void TestFrmMain::menus()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-    QFETCH(QKeySequence, shortcut);
-    QFETCH(bool, checked);
-    QAction *item = m_window->main.menuItem(name);
-    QVERIFY(item);
-    QCOMPARE(item->text(), caption);
-    QCOMPARE(item->shortcut(), shortcut);
-    QCOMPARE(item->isChecked(), checked);
-    QVERIFY(item->isEnabled());
-    QVERIFY(item->isVisible());
-}
-
-void TestFrmMain::menuTreeOrder()
-{
-    // What the user sees when opening each menu, separators as "-".
-    const auto captions = [](const QMenu *menu) {
-        QStringList list;
-        for (const QAction *a : menu->actions())
-            list << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        return list;
-    };
-    auto *bar = qobject_cast<QMainWindow *>(m_window->main.window())->menuBar();
-    QStringList top;
-    for (const QAction *a : bar->actions())
-        top << a->text();
-    QCOMPARE(top, (QStringList{"&File", "&Edit", "&View", "Fo&rmat", "&Help"}));
-    QCOMPARE(captions(m_window->main.menuItem("mnuFile")->menu()),
-             (QStringList{"&New", "&Open...", "Save &as...", "-", "&Print", "-", "E&xit"}));
-    QCOMPARE(captions(m_window->main.menuItem("mnuEdit")->menu()),
-             (QStringList{"C&ut", "&Copy", "&Paste", "&Delete", "-", "Select &All", "&Spell Check", "-",
-                          "&Insert Date and Time"}));
-    QCOMPARE(captions(m_window->main.menuItem("mnuView")->menu()),
-             (QStringList{"Status &Bar", "&Toolbar", "-", "&Calculator", "Cloc&k"}));
-    QCOMPARE(captions(m_window->main.menuItem("mnuFormat")->menu()),
-             (QStringList{"&Left Justified text", "&Center Justified Text", "&Right Justified Text", "-",
-                          "R&ead only", "-", "W&ord Count", "-", "Colo&rs"}));
-    QCOMPARE(captions(m_window->main.menuItem("mnuFormatColors")->menu()),
-             (QStringList{"Use &White and Black", "Use &Purple and Yellow", "Use &Blue and White",
-                          "Use B&lack and Silver"}));
-    QCOMPARE(captions(m_window->main.menuItem("mnuHelp")->menu()), (QStringList{"&Help Topics", "&About  Scribix"}));
+    QFETCH(QString, menu);
+    QFETCH(QStringList, entries);
+    const QList<QAction *> actions = menu.isEmpty()
+        ? qobject_cast<QMainWindow *>(m_window->main.window())->menuBar()->actions()
+        : m_window->main.menuItem(menu)->menu()->actions();
+    QStringList seen;
+    for (QAction *a : actions) {
+        if (a->isSeparator()) {
+            seen << QStringLiteral("-");
+            continue;
+        }
+        QStringList entry{a->objectName(), a->text()};
+        if (!a->shortcut().isEmpty())
+            entry << a->shortcut().toString(QKeySequence::PortableText);
+        if (a->isChecked())
+            entry << QStringLiteral("checked");
+        if (!a->isEnabled())
+            entry << QStringLiteral("disabled");
+        if (!a->isVisible())
+            entry << QStringLiteral("hidden");
+        seen << entry.join(QLatin1Char(' '));
+        QCOMPARE(m_window->main.menuItem(a->objectName()), a);
+    }
+    QCOMPARE(seen, entries);
 }
 
 void TestFrmMain::toolbarButtons()
