@@ -172,8 +172,15 @@ harness_focus() {
   harness_wait_for "focus on window $1" xdotool windowfocus --sync "$1"
 }
 
-# Types TEXT into whatever has the focus. A shorter delay loses non-ASCII characters.
+# Types TEXT into whatever has the focus. Characters beyond ASCII get keys of their own
+# first, and the program a moment to read the new keyboard map. A shorter delay loses
+# characters.
 harness_type() {
+  if [[ "$1" == *[^[:ascii:]]* ]]; then
+    local mapped
+    mapped=$(/usr/bin/python3 "$harness_support/map_keys.py" "$1") || harness_fail "could not map the keys of '$1'"
+    [ "$mapped" -eq 0 ] || sleep 0.5
+  fi
   xdotool type --delay 12 "$1"
 }
 
