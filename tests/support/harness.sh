@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The one harness of the tests that need a real X server: the end-to-end scripts and
 # the Qt Tests that run on xcb. Sourcing it defines functions and does nothing else.
 #
@@ -43,7 +44,8 @@ harness_begin() {
   harness_daemons+=("$!")
   harness_show_on_failure "$harness_dir/xvfb.log" "the X server's log"
   harness_wait_for "X server" harness_ready "$harness_dir/display" "$!"
-  export DISPLAY=:$(head -n1 "$harness_dir/display")
+  DISPLAY=:$(head -n1 "$harness_dir/display")
+  export DISPLAY
 
   dbus-daemon --session --nofork --nopidfile --print-address=3 \
     3>"$harness_dir/bus" >"$harness_dir/dbus.log" 2>&1 &
