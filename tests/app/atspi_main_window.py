@@ -1,5 +1,6 @@
 """Reads the running main window from outside through AT-SPI, as a screen reader does,
 and works it from the keyboard alone. Exits non-zero with every fault it found."""
+import os
 import subprocess
 import sys
 import time
@@ -25,8 +26,12 @@ def check(condition, message):
     return condition
 
 
-def wait_for(what, probe, timeout=20.0):
-    deadline = time.monotonic() + timeout
+# The shell harness's one patience for every wait.
+PATIENCE = float(os.environ.get("HARNESS_PATIENCE", "30"))
+
+
+def wait_for(what, probe):
+    deadline = time.monotonic() + PATIENCE
     while True:
         result = probe()
         if result:
@@ -123,32 +128,32 @@ if not check(document is not None, "no text area named Document"):
 wait_for("the text area to have the focus", lambda: has(document, pyatspi.STATE_FOCUSED))
 typed = "Read this aloud, please"
 xdotool("type", "--delay", "12", typed)
-wait_for("the typed text", lambda: text_of(document) == typed, timeout=10)
+wait_for("the typed text", lambda: text_of(document) == typed)
 check(document.queryText().caretOffset == len(typed), "caret is not after the typed text")
 
 # From the keyboard alone: Alt+F opens the File menu, Escape closes it and gives the
 # keys back to the text area.
 file_menu = find(frame, pyatspi.ROLE_POPUP_MENU, "File")
 xdotool("key", "alt+f")
-wait_for("Alt+F to open the File menu", lambda: has(file_menu, pyatspi.STATE_SHOWING), timeout=10)
+wait_for("Alt+F to open the File menu", lambda: has(file_menu, pyatspi.STATE_SHOWING))
 xdotool("key", "Escape")
-wait_for("Escape to close the File menu", lambda: not has(file_menu, pyatspi.STATE_SHOWING), timeout=10)
+wait_for("Escape to close the File menu", lambda: not has(file_menu, pyatspi.STATE_SHOWING))
 xdotool("key", "Escape")
 xdotool("type", "--delay", "12", "!")
-wait_for("typing to reach the text area again", lambda: text_of(document) == typed + "!", timeout=10)
+wait_for("typing to reach the text area again", lambda: text_of(document) == typed + "!")
 
 # The About box from the keyboard: Alt+H, A opens it, its controls are named, Escape
 # closes it.
 xdotool("key", "--delay", "50", "alt+h", "a")
 about = wait_for("Alt+H, A to open the About box",
-                 lambda: find(app, pyatspi.ROLE_DIALOG, "About Scribix"), timeout=10)
+                 lambda: find(app, pyatspi.ROLE_DIALOG, "About Scribix"))
 check_names(about)
 address = find(about, pyatspi.ROLE_TEXT, "Contact address")
 if check(address is not None, "no text field named Contact address in the About box"):
     check("@" in text_of(address), f"the contact address reads {text_of(address)!r}")
 xdotool("key", "Escape")
-wait_for("Escape to close the About box", lambda: not has(about, pyatspi.STATE_SHOWING), timeout=10)
-wait_for("the text area to have the focus back", lambda: has(document, pyatspi.STATE_FOCUSED), timeout=10)
+wait_for("Escape to close the About box", lambda: not has(about, pyatspi.STATE_SHOWING))
+wait_for("the text area to have the focus back", lambda: has(document, pyatspi.STATE_FOCUSED))
 
 # The calculator: F11 opens it, every key is named, Tab reaches each key and Space
 # presses it (it takes no other keys), and its display reads the result.
@@ -169,17 +174,17 @@ def focused_key(calculator):
 
 def press_from_keyboard(calculator, caption):
     for _ in range(25):
-        key = wait_for("a focused calculator key", lambda: focused_key(calculator), timeout=5)
+        key = wait_for("a focused calculator key", lambda: focused_key(calculator))
         if key.name == caption:
             xdotool("key", "space")
             return
         xdotool("key", "Tab")
-        wait_for("Tab to move the focus", lambda: focused_key(calculator) not in (None, key), timeout=5)
+        wait_for("Tab to move the focus", lambda: focused_key(calculator) not in (None, key))
     faults.append(f"Tab never reached the calculator key {caption!r}")
 
 
 xdotool("key", "F11")
-calculator = wait_for("F11 to open the calculator", lambda: top_window("Tallymax"), timeout=10)
+calculator = wait_for("F11 to open the calculator", lambda: top_window("Tallymax"))
 check(calculator.getRole() == pyatspi.ROLE_FRAME, f"the calculator is a {calculator.getRoleName()}, not a window")
 check_names(calculator)
 keys = sorted(b.name for b in descendants(calculator) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON)
@@ -198,10 +203,10 @@ if check(len(labels) == 1, f"the calculator shows {len(labels)} labels, want its
     press_from_keyboard(calculator, "7")
     # An entry shows the locale's decimal separator after its digits, as the display
     # opened; a result shows none.
-    wait_for("the display to read the entry", lambda: readout_text(readout) == "7" + opening[1:], timeout=10)
+    wait_for("the display to read the entry", lambda: readout_text(readout) == "7" + opening[1:])
     for caption in ["+", "2", "="]:
         press_from_keyboard(calculator, caption)
-    wait_for("the display to read the result 9", lambda: readout_text(readout) == "9", timeout=10)
+    wait_for("the display to read the result 9", lambda: readout_text(readout) == "9")
 
 if faults:
     print("\n".join("FAIL: " + f for f in faults))

@@ -3,7 +3,7 @@
 #include "platform/text_area.h"
 #include "platform/tool_bar.h"
 
-#include "test_desktop.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,10 +35,9 @@ void TestFrmMainPrint::everyWayInPrintsOnce_data()
 void TestFrmMainPrint::everyWayInPrintsOnce()
 {
     QFETCH(QString, way);
-    TestDesktop desktop;
-    frmMain main(desktop.desktop);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowActive(main.window()));
+    MainWindowFixture window;
+    QVERIFY(window.showActive());
+    frmMain &main = window.main;
     const QString text = QStringLiteral("Dear reader,\r\nthis goes to the printer.\r\n");
     main.txtNotepad().setText(text);
 
@@ -53,7 +52,7 @@ void TestFrmMainPrint::everyWayInPrintsOnce()
         }
     }
 
-    QCOMPARE(desktop.printer.calls(), (QList<Record> { { Call::Print, text }, { Call::End, {} } }));
+    QCOMPARE(window.doubles.printer.calls(), (QList<Record> { { Call::Print, text }, { Call::End, {} } }));
     QWidget *printing = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("printing") && w->isVisible())

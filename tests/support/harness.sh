@@ -218,6 +218,7 @@ harness_end() {
   local status=$?
   if [ -n "${harness_pid:-}" ]; then
     kill "$harness_pid" 2>/dev/null || true
+    harness_poll harness_ended || kill -KILL "$harness_pid" 2>/dev/null || true
     wait "$harness_pid" 2>/dev/null || true
   fi
   local daemon
