@@ -104,7 +104,7 @@ harness_keys Return
 one_window() {
   [ "$(harness_windows Scribix)" = "$main" ]
 }
-harness_wait_for "message box to close" one_window
+harness_wait_for "the message box to close" one_window
 stop
 
 echo "e2e print: job printed and read back, held job cancelled, no-printer message shown"

@@ -43,7 +43,7 @@ harness_begin() {
     3>"$harness_dir/display" >"$harness_dir/xvfb.log" 2>&1 &
   harness_daemons+=("$!")
   harness_show_on_failure "$harness_dir/xvfb.log" "the X server's log"
-  harness_wait_for "X server" harness_ready "$harness_dir/display" "$!"
+  harness_wait_for "the X server" harness_ready "$harness_dir/display" "$!"
   DISPLAY=:$(head -n1 "$harness_dir/display")
   export DISPLAY
 
@@ -51,7 +51,7 @@ harness_begin() {
     3>"$harness_dir/bus" >"$harness_dir/dbus.log" 2>&1 &
   harness_daemons+=("$!")
   harness_show_on_failure "$harness_dir/dbus.log" "the session bus's log"
-  harness_wait_for "session bus" harness_ready "$harness_dir/bus" "$!"
+  harness_wait_for "the session bus" harness_ready "$harness_dir/bus" "$!"
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$harness_dir/bus")
   export DBUS_SESSION_BUS_ADDRESS
 }
@@ -128,19 +128,21 @@ harness_poll() {
 # Like harness_poll, and fails saying what it waited for; it stops waiting early when
 # the program it started has ended.
 harness_wait_for() {
+  harness_poll harness_unless_ended "$@" || harness_fail "gave up after ${HARNESS_PATIENCE:-30} s waiting for $1"
+}
+
+# WHAT CMD...: whether CMD succeeds; fails when the program has ended meanwhile.
+harness_unless_ended() {
   local what=$1
   shift
-  local deadline=$((${EPOCHREALTIME/./} + ${HARNESS_PATIENCE:-30} * 1000000))
-  until "$@"; do
-    if [ -n "$harness_pid" ] && ! harness_running; then
-      local status=0
-      wait "$harness_pid" || status=$?
-      harness_pid=""
-      harness_fail "the program ended with status $status while waiting for $what"
-    fi
-    ((${EPOCHREALTIME/./} < deadline)) || harness_fail "no $what after ${HARNESS_PATIENCE:-30} s"
-    sleep 0.1
-  done
+  "$@" && return 0
+  if [ -n "$harness_pid" ] && ! harness_running; then
+    local status=0
+    wait "$harness_pid" || status=$?
+    harness_pid=""
+    harness_fail "the program ended with status $status while waiting for $what"
+  fi
+  return 1
 }
 
 # The ids of the visible windows named exactly NAME, one a line.
@@ -158,7 +160,7 @@ harness_window_other_than() {
 # Waits for a visible window named NAME other than the ids given after it; its id is
 # left in $harness_window.
 harness_wait_window() {
-  harness_wait_for "window named $1" harness_window_other_than "$@"
+  harness_wait_for "a window named $1" harness_window_other_than "$@"
 }
 
 harness_no_window() {
@@ -166,12 +168,12 @@ harness_no_window() {
 }
 
 harness_wait_gone() {
-  harness_wait_for "end of the window named $1" harness_no_window "$1"
+  harness_wait_for "the window named $1 to close" harness_no_window "$1"
 }
 
 # Gives the window ID the keyboard focus; a window just mapped may not take it yet.
 harness_focus() {
-  harness_wait_for "focus on window $1" xdotool windowfocus --sync "$1"
+  harness_wait_for "window $1 to take the focus" xdotool windowfocus --sync "$1"
 }
 
 # Types TEXT into whatever has the focus. Characters beyond ASCII get keys of their own
