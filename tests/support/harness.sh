@@ -40,20 +40,23 @@ harness_begin() {
   # The server writes the display it took to the descriptor once it accepts clients.
   # It picks a free one under its own lock, so servers started at once never collide.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$harness_dir/display" >"$harness_dir/xvfb.log" 2>&1 &
+    3>"$harness_dir/display" >>"$harness_dir/xvfb.log" 2>&1 &
   harness_daemons+=("$!")
   harness_show_on_failure "$harness_dir/xvfb.log" "the X server's log"
   harness_wait_for "the X server" harness_ready "$harness_dir/display" "$!"
   DISPLAY=:$(head -n1 "$harness_dir/display")
   export DISPLAY
+  # What it said before, about the displays it found taken, is no news.
+  : >"$harness_dir/xvfb.log"
 
   dbus-daemon --session --nofork --nopidfile --print-address=3 \
-    3>"$harness_dir/bus" >"$harness_dir/dbus.log" 2>&1 &
+    3>"$harness_dir/bus" >>"$harness_dir/dbus.log" 2>&1 &
   harness_daemons+=("$!")
   harness_show_on_failure "$harness_dir/dbus.log" "the session bus's log"
   harness_wait_for "the session bus" harness_ready "$harness_dir/bus" "$!"
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$harness_dir/bus")
   export DBUS_SESSION_BUS_ADDRESS
+  : >"$harness_dir/dbus.log"
 }
 
 # True once the daemon PID has written a whole line to FILE; fails if it ended first.
