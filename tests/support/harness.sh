@@ -43,7 +43,7 @@ harness_begin() {
     3>"$harness_dir/display" >>"$harness_dir/xvfb.log" 2>&1 &
   harness_daemons+=("$!")
   harness_show_on_failure "$harness_dir/xvfb.log" "the X server's log"
-  harness_wait_for "the X server" harness_ready "$harness_dir/display" "$!"
+  harness_wait_for "the X server" harness_ready "$harness_dir/display" "$!" "the X server"
   DISPLAY=:$(head -n1 "$harness_dir/display")
   export DISPLAY
   # What it said before, about the displays it found taken, is no news.
@@ -53,16 +53,17 @@ harness_begin() {
     3>"$harness_dir/bus" >>"$harness_dir/dbus.log" 2>&1 &
   harness_daemons+=("$!")
   harness_show_on_failure "$harness_dir/dbus.log" "the session bus's log"
-  harness_wait_for "the session bus" harness_ready "$harness_dir/bus" "$!"
+  harness_wait_for "the session bus" harness_ready "$harness_dir/bus" "$!" "the session bus"
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$harness_dir/bus")
   export DBUS_SESSION_BUS_ADDRESS
   : >"$harness_dir/dbus.log"
 }
 
-# True once the daemon PID has written a whole line to FILE; fails if it ended first.
+# FILE PID NAME: true once the daemon PID has written a whole line to FILE; fails if it
+# ended first.
 harness_ready() {
   [ -s "$1" ] && [ -z "$(tail -c1 "$1")" ] && return 0
-  kill -0 "$2" 2>/dev/null || harness_fail "the daemon that writes $(basename "$1") ended at start-up"
+  kill -0 "$2" 2>/dev/null || harness_fail "$3 ended at start-up"
   return 1
 }
 
