@@ -3,6 +3,7 @@
 #include "platform/message_box.h"
 #include "platform/program_launcher.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ const QString toolKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINF
 const QString toolValue = QStringLiteral("PATH");
 const QString folderKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
 const QString folderValue = QStringLiteral("MSINFO");
-const QString toolFileName = QStringLiteral("\\MSINFO32.EXE");
+const QString toolFileName = QStringLiteral("MSINFO32.EXE");
 
 class ValueNotTerminated : public std::runtime_error
 {
@@ -54,15 +55,21 @@ void SysInfo::StartSysInfo()
 
 bool SysInfo::startFromRegistry()
 {
+    // A relative path starts where the hive lies: the current folder is wherever the
+    // editor was started from, and whatever lies there is no registered program.
+    const QString hiveFolder = QFileInfo(m_registry.hivePath()).absolutePath();
     QString SysInfoPath;
-    if (!GetKeyValue(HKEY_LOCAL_MACHINE, toolKey, toolValue, SysInfoPath)) {
+    std::optional<QString> program;
+    if (GetKeyValue(HKEY_LOCAL_MACHINE, toolKey, toolValue, SysInfoPath)) {
+        program = fromRegistryPath(SysInfoPath, hiveFolder);
+    } else {
         if (!GetKeyValue(HKEY_LOCAL_MACHINE, folderKey, folderValue, SysInfoPath))
             return false;
-        SysInfoPath += toolFileName;
-        if (m_launcher.findFile(SysInfoPath).isEmpty())
+        program = fromRegistryPath(registryPathInFolder(SysInfoPath, toolFileName), hiveFolder);
+        if (!program || m_launcher.findFile(*program).isEmpty())
             return false;
     }
-    return m_launcher.start(SysInfoPath, ProgramLauncher::normalFocus);
+    return program && m_launcher.start(*program, ProgramLauncher::normalFocus);
 }
 
 bool SysInfo::GetKeyValue(HKEY KeyRoot, const QString &KeyName, const QString &SubKeyRef, QString &KeyVal)

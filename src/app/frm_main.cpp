@@ -59,7 +59,7 @@ frmMain::frmMain(const platform::Desktop &desktop)
     , ImageList1(loadImages({"new", "open", "save", "copy", "paste", "print", "sum"}))
     , ImageList2(loadImages({"align_center", "align_left", "align_right"}))
     , m_desktop(desktop)
-    , m_print(desktop.forms, desktop.printer, desktop.messageBox)
+    , m_print(desktop.forms, desktop.printer, desktop.messageBox, desktop.progress)
 {
     // The dialogs carry the product name as their title.
     cdbOpenSave.dialogTitle = platform::applicationTitle;
@@ -207,7 +207,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::mnuFilePrint_Click()
 {
-    m_print.run(txtNotepad().text());
+    runFileCommand([this] { m_print.run(txtNotepad().text()); });
 }
 
 void frmMain::mnuEditSpellCheck_Click()
@@ -453,17 +453,39 @@ bool frmMain::saveAs()
     return !failed;
 }
 
+// Open, Save As and Print do their work on a worker thread while the event loop turns,
+// yet their handlers run to their end. Mouse and keys do not reach the windows
+// meanwhile (the progress holds them back, then its modal box blocks them); whatever
+// else arrives (a close request, SIGTERM, an accessibility action) is kept here and
+// done once the command has ended, as if it had come then.
+bool frmMain::waitForFileCommand(std::function<void()> request)
+{
+    if (!m_fileCommandRunning)
+        return false;
+    m_waiting.append(std::move(request));
+    return true;
+}
+
 void frmMain::runFileCommand(const std::function<void()> &command)
 {
+    if (waitForFileCommand(command))
+        return;
     m_fileCommandRunning = true;
     command();
     m_fileCommandRunning = false;
-    if (std::exchange(m_unloadWaiting, false))
-        unload();
+    // In the order asked; a request that starts a command of its own runs it to its end.
+    while (!m_waiting.isEmpty()) {
+        m_waiting.takeFirst()();
+        // Once the window has gone, what was asked of it has nothing left to act on.
+        if (!isLoaded())
+            m_waiting.clear();
+    }
 }
 
 void frmMain::mnuFileExit_Click()
 {
+    if (waitForFileCommand([this] { mnuFileExit_Click(); }))
+        return;
     if (!txtNotepad().text().isEmpty()) {
         using platform::MessageBox;
         switch (m_desktop.messageBox.show(QStringLiteral("Save File????"), MessageBox::Buttons::YesNoCancel,
@@ -507,9 +529,8 @@ void frmMain::Toolbar1_ButtonClick(const platform::ToolButton &Button)
 // However the window goes: Exit, its close control, or the program being ended.
 void frmMain::Form_Unload(bool &cancel)
 {
-    if (m_fileCommandRunning) {
+    if (waitForFileCommand([this] { unload(); })) {
         cancel = true;
-        m_unloadWaiting = true;
         return;
     }
     // Every other window, the most recently loaded first. Each unload shortens the list

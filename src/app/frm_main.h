@@ -111,6 +111,7 @@ protected:
 private:
     void buildMenu(QMainWindow *window);
     bool saveAs();
+    bool waitForFileCommand(std::function<void()> request);
     void runFileCommand(const std::function<void()> &command);
     void fitTextAreaToUncoveredClient();
     static void centreOnScreen(QWidget *window);
@@ -129,10 +130,10 @@ private:
     QPushButton *m_cmdSave = nullptr;
     QHash<QString, QAction *> m_menu;
     bool m_centredWithFrame = false;
-    // Open and Save As keep the window painting while they work; a request to close it
-    // meanwhile waits for them to end.
+    // Open, Save As and Print keep the window painting while they work; what is asked
+    // of the window meanwhile waits here for them to end.
     bool m_fileCommandRunning = false;
-    bool m_unloadWaiting = false;
+    QList<std::function<void()>> m_waiting;
     std::unique_ptr<about::frmAbout> m_frmAbout;
     // Last, so that it goes first: its end still finds the menu to clear its item.
     std::unique_ptr<calculator::frmcalc> m_frmcalc;

@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <future>
 #include <memory>
 #include <new>
@@ -30,8 +29,6 @@ using platform::MessageBox;
 const QString openFilter = QStringLiteral("Text Files|*.txt*|All Files|*.*");
 const QString saveFilter = QStringLiteral("Text Files|*.txt|All Files|*.*");
 
-// How long a step waits for the worker thread before the window gets to paint.
-constexpr auto waitSlice = std::chrono::milliseconds(20);
 // Reading and decoding take about this share of an Open, and encoding of a Save As.
 constexpr double readShare = 0.05;
 constexpr double encodeShare = 0.3;
@@ -60,7 +57,7 @@ public:
     {
         try {
             if (!m_load) {
-                if (m_reading.wait_for(waitSlice) != std::future_status::ready)
+                if (m_reading.wait_for(platform::workerWaitSlice) != std::future_status::ready)
                     return false;
                 if (m_outcome != Outcome::Opened)
                     return true;
@@ -123,7 +120,7 @@ public:
     {
     }
 
-    bool step() override { return m_writing.wait_for(waitSlice) == std::future_status::ready; }
+    bool step() override { return m_writing.wait_for(platform::workerWaitSlice) == std::future_status::ready; }
 
     double progress() const override
     {

@@ -8,6 +8,7 @@ namespace scribix::platform {
 class Forms;
 class MessageBox;
 class Printer;
+class Progress;
 } // namespace scribix::platform
 
 namespace scribix::document {
@@ -18,10 +19,15 @@ class printing;
 // ended at once so that the job is complete and queued; then the printing window
 // shows, modeless and without an owner. When the printer cannot take the text, one
 // message says why and the window stays away, so nothing claims to be printing.
+//
+// The text is laid out and handed over on a worker thread under progress, so the
+// windows keep painting however long the print service takes; the command still runs
+// to its end before it returns, and cannot be cancelled half way.
 class PrintCommand
 {
 public:
-    PrintCommand(platform::Forms &forms, platform::Printer &printer, platform::MessageBox &messageBox);
+    PrintCommand(platform::Forms &forms, platform::Printer &printer, platform::MessageBox &messageBox,
+        platform::Progress &progress);
     ~PrintCommand();
 
     PrintCommand(const PrintCommand &) = delete;
@@ -36,6 +42,7 @@ private:
     platform::Forms &m_forms;
     platform::Printer &m_printer;
     platform::MessageBox &m_messageBox;
+    platform::Progress &m_progress;
     std::unique_ptr<printing> m_printing;
 };
 

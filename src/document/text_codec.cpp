@@ -140,9 +140,9 @@ bool namesUtf8(QByteArray codeset)
 
 } // namespace
 
-// Any other encoding, through iconv. A sequence counts as a character only when it
-// encodes back to the very same bytes, so that a file always round-trips even in an
-// encoding where two byte sequences map to one character.
+// Any other encoding, through iconv. Text counts as decoded only when it encodes back to
+// the very same bytes, so that a file always round-trips even in an encoding where two
+// byte sequences map to one character.
 class TextCodec::Legacy
 {
 public:
@@ -153,17 +153,21 @@ public:
         m_bmpByte.assign(0x10000, -1);
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
-            char32_t c = 0;
-            const Decoded decoded = decodeOne(&byte, 1, &c);
-            m_lead[b] = decoded.status == Decoded::Incomplete;
-            if (decoded.status == Decoded::Char && c < 0x10000) {
-                m_unit[b] = char16_t(c);
-                m_bmpByte[c] = qint16(b);
+            std::array<char32_t, maxRunChars> c {};
+            const Run run = decodeRun(&byte, 1, c.data(), Flush::HeldBack);
+            char back[maxStepLength];
+            const bool one = run.produced == 1 && c[0] < 0x10000 && encodeOne(&c[0], 1, back) == 1 && back[0] == byte;
+            if (one) {
+                m_unit[b] = char16_t(c[0]);
+                m_bmpByte[c[0]] = qint16(b);
             } else {
-                // A character beyond the BMP from one byte goes the long way, as a lead.
-                m_lead[b] = m_lead[b] || decoded.status == Decoded::Char;
                 m_unit[b] = char16_t(standInBase + b);
             }
+            // A byte that starts a longer character, gives one beyond the BMP or several,
+            // or a letter that the converter holds back to join it with a mark that may
+            // follow, is decoded in runs.
+            const bool heldBack = one && decodeRun(&byte, 1, c.data(), Flush::No).produced == 0;
+            m_lead[b] = run.incomplete || (run.produced > 0 && !one) || heldBack;
         }
     }
     ~Legacy()
@@ -174,30 +178,30 @@ public:
     Legacy(const Legacy &) = delete;
     Legacy &operator=(const Legacy &) = delete;
 
-    // No byte gives more than one UTF-16 unit, nor any longer sequence more units than bytes.
     QString decode(QByteArrayView bytes)
     {
+        // One unit per byte, unless a run gives more.
         QString text(bytes.size(), Qt::Uninitialized);
         auto *out = reinterpret_cast<char16_t *>(text.data());
         const char *const data = bytes.data();
         const qsizetype size = bytes.size();
+        std::array<char16_t, 2 * maxRunChars> units;
         for (qsizetype i = 0; i < size;) {
             const auto b = uchar(data[i]);
-            char32_t c = 0;
-            if (m_lead[b]) {
-                if (const Decoded decoded = decodeOne(data + i, size - i, &c); decoded.status == Decoded::Char) {
-                    if (QChar::requiresSurrogates(c)) {
-                        *out++ = QChar::highSurrogate(c);
-                        *out++ = QChar::lowSurrogate(c);
-                    } else {
-                        *out++ = char16_t(c);
-                    }
-                    i += decoded.length;
-                    continue;
-                }
+            const Piece piece = m_lead[b] ? decodePiece(data + i, size - i, units.data()) : Piece {};
+            if (piece.bytes == 0) {
+                // A held-back letter's unit is the letter, any other lead's its stand-in.
+                *out++ = m_unit[b];
+                ++i;
+                continue;
             }
-            *out++ = m_unit[b];
-            ++i;
+            const qsizetype length = out - reinterpret_cast<const char16_t *>(text.constData());
+            if (const qsizetype needed = length + piece.units + (size - i - piece.bytes); needed > text.size()) {
+                text.resize(std::max(needed, 2 * text.size()));
+                out = reinterpret_cast<char16_t *>(text.data()) + length;
+            }
+            out = std::copy_n(units.data(), piece.units, out);
+            i += piece.bytes;
         }
         text.truncate(out - reinterpret_cast<const char16_t *>(text.constData()));
         return text;
@@ -205,85 +209,196 @@ public:
 
     QByteArray encode(QStringView text)
     {
-        QByteArray bytes(text.size() + maxCharLength, Qt::Uninitialized);
-        qsizetype length = 0;
-        const auto room = [&](qsizetype needed) {
-            if (bytes.size() - length < needed)
-                bytes.resize(std::max(bytes.size() * 2, length + needed));
-        };
-        const auto put = [&](char byte) {
-            room(1);
-            bytes[length++] = byte;
-        };
-        const auto putEncoded = [&](char32_t c) {
-            room(maxCharLength);
-            const qsizetype written = encodeOne(c, bytes.data() + length);
-            if (written > 0)
-                length += written;
-            else
-                bytes[length++] = replacement;
-        };
+        QByteArray bytes(text.size() + maxStepLength, Qt::Uninitialized);
+        char *out = bytes.data();
         const char16_t *p = text.utf16();
         const char16_t *const end = p + text.size();
         while (p < end) {
-            const char16_t unit = *p++;
-            if (QChar::isHighSurrogate(unit) && p < end && QChar::isLowSurrogate(*p))
-                putEncoded(QChar::surrogateToUcs4(unit, *p++));
-            else if (isStandIn(unit))
-                put(char(unit - standInBase));
-            else if (QChar::isSurrogate(unit))
-                put(replacement);
-            else if (m_bmpByte[unit] >= 0)
-                put(char(m_bmpByte[unit]));
-            else
-                putEncoded(unit);
+            if (bytes.constData() + bytes.size() - out < maxStepLength) {
+                const qsizetype length = out - bytes.constData();
+                bytes.resize(bytes.size() * 2);
+                out = bytes.data() + length;
+            }
+            // Most characters have a byte of their own, and no mark that needs them follows.
+            if (m_bmpByte[*p] >= 0 && (p + 1 == end || m_bmpByte[p[1]] >= 0)) {
+                *out++ = char(m_bmpByte[*p++]);
+                continue;
+            }
+            qsizetype written = 0;
+            p += encodeStep(p, end, out, &written);
+            out += written;
         }
-        bytes.truncate(length);
+        bytes.truncate(out - bytes.constData());
         return bytes;
     }
 
 private:
-    struct Decoded {
-        enum Status { Char, Incomplete, Invalid } status;
-        qsizetype length = 0;
-    };
     // No encoding that a locale may use has longer characters.
     static constexpr qsizetype maxCharLength = 16;
+    // A character and the mark it carries.
+    static constexpr qsizetype maxStepLength = 2 * maxCharLength;
+    // Bytes decoded at once: long enough for any run of joined characters, short enough
+    // that a run cut at its first character that does not encode back costs little to
+    // decode again from there.
+    static constexpr qsizetype runLength = 64;
+    static constexpr qsizetype maxRunChars = 4 * runLength + 8;
 
-    Decoded decodeOne(const char *p, qsizetype available, char32_t *c)
+    enum class Flush { No, HeldBack };
+    struct Run {
+        qsizetype consumed = 0;
+        qsizetype produced = 0;
+        bool incomplete = false; // the bytes end inside a character
+        bool invalid = false; // stopped at bytes that are no character
+    };
+    struct Piece {
+        qsizetype bytes = 0;
+        qsizetype units = 0;
+    };
+
+    // Decodes from the initial state up to the first byte that is no character. Some
+    // converters hold a letter back until the next character shows whether a mark joins
+    // it: flushed, the letter comes out at the end.
+    Run decodeRun(const char *p, qsizetype available, char32_t *out, Flush flush)
     {
         iconv(m_toUcs4, nullptr, nullptr, nullptr, nullptr);
         char *in = const_cast<char *>(p);
-        size_t inLeft = size_t(std::min(available, maxCharLength));
-        char32_t ucs4 = 0;
-        char *out = reinterpret_cast<char *>(&ucs4);
-        size_t outLeft = sizeof ucs4;
-        // Room for one character only: iconv stops after it with E2BIG.
-        if (iconv(m_toUcs4, &in, &inLeft, &out, &outLeft) == size_t(-1) && outLeft != 0)
-            return { errno == EINVAL ? Decoded::Incomplete : Decoded::Invalid };
-        if (outLeft != 0)
-            return { Decoded::Invalid };
-        const qsizetype length = in - p;
-        *c = qFromLittleEndian(ucs4);
-        char back[maxCharLength];
-        if (encodeOne(*c, back) != length || memcmp(back, p, size_t(length)) != 0)
-            return { Decoded::Invalid };
-        return { Decoded::Char, length };
+        size_t inLeft = size_t(available);
+        char *o = reinterpret_cast<char *>(out);
+        size_t outLeft = maxRunChars * sizeof(char32_t);
+        Run run;
+        if (iconv(m_toUcs4, &in, &inLeft, &o, &outLeft) == size_t(-1)) {
+            run.incomplete = errno == EINVAL;
+            run.invalid = errno == EILSEQ;
+        }
+        if (flush == Flush::HeldBack)
+            iconv(m_toUcs4, nullptr, nullptr, &o, &outLeft);
+        run.consumed = in - p;
+        run.produced = (o - reinterpret_cast<char *>(out)) / qsizetype(sizeof(char32_t));
+        for (qsizetype k = 0; k < run.produced; ++k)
+            out[k] = qFromLittleEndian(out[k]);
+        return run;
     }
 
-    // Writes the bytes of c to out (room for maxCharLength) and returns their number,
-    // or 0 when the encoding has no such character.
-    qsizetype encodeOne(char32_t c, char *out)
+    // The text, in UTF-16 at units, of the characters that the bytes at p decode to as a
+    // run, as far as they encode back to those very bytes; an empty piece when the first
+    // byte starts no character.
+    Piece decodePiece(const char *p, qsizetype available, char16_t *units)
+    {
+        const qsizetype chunk = std::min(available, runLength);
+        std::array<char32_t, maxRunChars> chars;
+        Run run = decodeRun(p, chunk, chars.data(), Flush::HeldBack);
+        Piece piece = verified(p, run, chars.data(), units, chunk < available);
+        if (piece.bytes > 0)
+            return piece;
+        // The first character decoded joins bytes that do not come back as they are (a
+        // letter and a mark that the encoding also has as one character): the shortest
+        // start that decodes to characters of its own.
+        for (qsizetype length = 1; length <= std::min(available, maxCharLength); ++length) {
+            run = decodeRun(p, length, chars.data(), Flush::HeldBack);
+            if (run.invalid || (run.produced > 0 && run.consumed < length))
+                break;
+            if (run.produced == 0)
+                continue;
+            piece = verified(p, run, chars.data(), units, false);
+            return piece.bytes == length ? piece : Piece {};
+        }
+        return {};
+    }
+
+    // The characters decoded from p, as far as they encode back to p's bytes step by
+    // step as encode() writes them. When the run was cut short, its last character may
+    // be one held back from what follows: it is decoded again with that.
+    Piece verified(const char *p, const Run &run, const char32_t *chars, char16_t *units, bool cut)
+    {
+        qsizetype length = 0;
+        for (qsizetype k = 0; k < run.produced; ++k) {
+            if (QChar::requiresSurrogates(chars[k])) {
+                units[length++] = QChar::highSurrogate(chars[k]);
+                units[length++] = QChar::lowSurrogate(chars[k]);
+            } else {
+                units[length++] = char16_t(chars[k]);
+            }
+        }
+        Piece piece;
+        Piece beforeLast;
+        const char16_t *u = units;
+        const char16_t *const end = units + length;
+        char back[maxStepLength];
+        while (u < end) {
+            qsizetype written = 0;
+            const qsizetype taken = encodeStep(u, end, back, &written);
+            if (piece.bytes + written > run.consumed || memcmp(back, p + piece.bytes, size_t(written)) != 0)
+                break;
+            beforeLast = piece;
+            u += taken;
+            piece = { piece.bytes + written, u - units };
+        }
+        return cut && beforeLast.bytes > 0 ? beforeLast : piece;
+    }
+
+    // Writes the bytes of the character at p to out (room for maxStepLength) and returns
+    // the units it took: a stand-in is its byte, a character the encoding lacks '?', and a
+    // mark that has no code of its own goes with the character before it where the
+    // encoding has one for the two together.
+    qsizetype encodeStep(const char16_t *p, const char16_t *end, char *out, qsizetype *written)
+    {
+        const char16_t unit = *p;
+        *written = 1;
+        if (isStandIn(unit)) {
+            *out = char(unit - standInBase);
+            return 1;
+        }
+        if (QChar::isHighSurrogate(unit) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            const char32_t c = QChar::surrogateToUcs4(unit, p[1]);
+            *written = encodeOne(&c, 1, out);
+            if (*written == 0) {
+                *out = replacement;
+                *written = 1;
+            }
+            return 2;
+        }
+        if (QChar::isSurrogate(unit)) {
+            *out = replacement;
+            return 1;
+        }
+        if (p + 1 < end && m_bmpByte[p[1]] < 0 && QChar::isMark(p[1]) && !QChar::isSurrogate(p[1])) {
+            const char32_t mark = p[1];
+            if (encodeOne(&mark, 1, out) == 0) {
+                const char32_t pair[] = { unit, mark };
+                if ((*written = encodeOne(pair, 2, out)) > 0)
+                    return 2;
+            }
+        }
+        if (m_bmpByte[unit] >= 0) {
+            *out = char(m_bmpByte[unit]);
+            *written = 1;
+            return 1;
+        }
+        const char32_t c = unit;
+        *written = encodeOne(&c, 1, out);
+        if (*written == 0) {
+            *out = replacement;
+            *written = 1;
+        }
+        return 1;
+    }
+
+    // Writes the bytes of the characters to out (room for maxStepLength) and returns their
+    // number, or 0 when the encoding has no such characters.
+    qsizetype encodeOne(const char32_t *chars, qsizetype count, char *out)
     {
         iconv(m_fromUcs4, nullptr, nullptr, nullptr, nullptr);
-        const char32_t ucs4 = qToLittleEndian(c);
-        char *in = const_cast<char *>(reinterpret_cast<const char *>(&ucs4));
-        size_t inLeft = sizeof ucs4;
+        std::array<char32_t, 2> ucs4 {};
+        for (qsizetype k = 0; k < count; ++k)
+            ucs4[k] = qToLittleEndian(chars[k]);
+        char *in = reinterpret_cast<char *>(ucs4.data());
+        size_t inLeft = size_t(count) * sizeof(char32_t);
         char *const start = out;
-        size_t outLeft = maxCharLength;
+        size_t outLeft = maxStepLength;
         if (iconv(m_fromUcs4, &in, &inLeft, &out, &outLeft) == size_t(-1))
             return 0;
-        // A stateful encoding returns to its initial shift state after each character.
+        // A stateful encoding returns to its initial shift state after each step, and a
+        // converter that holds a character back gives it now.
         if (iconv(m_fromUcs4, nullptr, nullptr, &out, &outLeft) == size_t(-1))
             return 0;
         return out - start;
@@ -291,8 +406,8 @@ private:
 
     iconv_t m_toUcs4;
     iconv_t m_fromUcs4;
-    // Per byte: whether it starts a longer character, and else its UTF-16 unit (its
-    // stand-in when it is no character).
+    // Per byte: whether it is decoded in runs, and else its UTF-16 unit (its stand-in
+    // when it is no character).
     std::array<bool, 256> m_lead {};
     std::array<char16_t, 256> m_unit {};
     // Per BMP character: the one byte that encodes it, or -1.

@@ -77,7 +77,7 @@ int writeAll(int fd, QByteArrayView bytes, FileProgress *progress, bool stoppabl
     qsizetype left = bytes.size();
     const qsizetype slice = progress ? progressSlice : qsizetype(1) << 30;
     while (left > 0) {
-        if (stoppable && progress->stopRequested)
+        if (stoppable && progress && progress->stopRequested)
             return ECANCELED;
         const ssize_t written = ::write(fd, data, size_t(std::min(left, slice)));
         if (written < 0) {
@@ -134,23 +134,21 @@ std::optional<QByteArray> followLinks(QByteArray path)
     return std::nullopt;
 }
 
-// Writes bytes, flushes them to the disk and closes fd: 0, or the errno of the step
-// that failed (ECANCELED: stopped while stoppable).
-int writeToDisk(FileDescriptor &fd, QByteArrayView bytes, FileProgress *progress, bool stoppable)
+// Writes bytes and flushes them to the disk: 0, or the errno of the step that failed
+// (ECANCELED: stopped while stoppable).
+int writeToDisk(int fd, QByteArrayView bytes, FileProgress *progress, bool stoppable)
 {
     if (progress) {
         progress->done = 0;
         progress->total = bytes.size();
         progress->stoppable = stoppable;
     }
-    const int error = writeAll(fd.get(), bytes, progress, stoppable);
+    const int error = writeAll(fd, bytes, progress, stoppable);
     if (progress)
         progress->stoppable = false;
     if (error)
         return error;
-    if (::fsync(fd.get()) != 0 || fd.close() != 0)
-        return errno;
-    return 0;
+    return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 WriteResult failure(int error)
@@ -162,8 +160,11 @@ WriteResult writeInPlace(FileDescriptor fd, QByteArrayView bytes, FileProgress *
 {
     if (::ftruncate(fd.get(), 0) != 0)
         return failure(errno);
-    if (const int error = writeToDisk(fd, bytes, progress, false))
+    if (const int error = writeToDisk(fd.get(), bytes, progress, false))
         return failure(error);
+    // A write-back error may show up only when the file is closed.
+    if (fd.close() != 0)
+        return failure(errno);
     return {};
 }
 
@@ -172,56 +173,125 @@ struct AtomicOutcome {
     WriteResult result;
 };
 
+// A hidden name beside target that may be free, short enough for any file system's
+// name limit.
+QByteArray hiddenNameBeside(const QByteArray &target)
+{
+    return directoryOf(target) + "/." + nameOf(target).left(200) + '.'
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// The file that is to replace the target, made in the target's folder. Where the file
+// system allows, it has no name until its content is complete, so a process killed
+// while it is written leaves nothing behind; elsewhere it has a hidden name beside the
+// target from the start. A named file that is not put in place is removed.
+class NewFile
+{
+public:
+    // Invalid, with errno set, when no file can be made.
+    NewFile(QByteArray target, mode_t mode)
+        : m_target(std::move(target))
+    {
+        // An unnamed file is linked through /proc/self/fd, which any user may do, where
+        // linkat(AT_EMPTY_PATH) needs a privilege.
+        if (::access("/proc/self/fd", X_OK) == 0) {
+            m_fd = openFile(directoryOf(m_target), O_TMPFILE | O_WRONLY, mode);
+            // Only these say that the file system or the kernel has no unnamed files.
+            if (m_fd.isValid() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+                return;
+        }
+        // A new file gets the umask and the folder's default ACL, as any created file does.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QByteArray name = hiddenNameBeside(m_target);
+            m_fd = openFile(name, O_WRONLY | O_CREAT | O_EXCL, mode);
+            if (m_fd.isValid()) {
+                m_name = std::move(name);
+                return;
+            }
+            if (errno != EEXIST)
+                return;
+        }
+    }
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
+    ~NewFile()
+    {
+        if (!m_name.isEmpty())
+            ::unlink(m_name.constData());
+    }
+
+    bool isValid() const { return m_fd.isValid(); }
+    int fd() const { return m_fd.get(); }
+
+    // Gives the complete file a name beside the target, closes it and renames it over
+    // the target: 0 or the errno of the step that failed.
+    int replaceTarget()
+    {
+        if (m_name.isEmpty()) {
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd.get());
+            for (int attempt = 0; attempt < 100 && m_name.isEmpty(); ++attempt) {
+                const QByteArray name = hiddenNameBeside(m_target);
+                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+                    m_name = name;
+                else if (errno != EEXIST)
+                    return errno;
+            }
+            if (m_name.isEmpty())
+                return EEXIST;
+        }
+        // A write-back error may show up only when the file is closed.
+        if (m_fd.close() != 0 || ::rename(m_name.constData(), m_target.constData()) != 0)
+            return errno;
+        m_name.clear();
+        return 0;
+    }
+
+private:
+    QByteArray m_target;
+    FileDescriptor m_fd;
+    QByteArray m_name; // empty while unnamed, and once renamed
+};
+
 // Writes a new file beside target and renames it over target. old: the target's
 // status when it exists.
 AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, const struct stat *old,
                                 FileProgress *progress)
 {
-    const QByteArray folder = directoryOf(target);
-    // A hidden name of the same folder, short enough for any file system's name limit.
-    const QByteArray prefix = folder + "/." + nameOf(target).left(200) + '.';
-    QByteArray temporary;
-    FileDescriptor fd;
-    for (int attempt = 0; attempt < 100 && !fd.isValid(); ++attempt) {
-        temporary = prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        // A new file gets the umask and the folder's default ACL, as any created file does.
-        fd = openFile(temporary, O_WRONLY | O_CREAT | O_EXCL, old ? 0600 : 0666);
-        if (!fd.isValid() && errno != EEXIST)
-            break;
-    }
-    if (!fd.isValid()) {
+    NewFile file(target, old ? 0600 : 0666);
+    if (!file.isValid()) {
         const int error = errno;
         if (error == EACCES || error == EPERM)
             return { true, {} };
         return { false, failure(error) };
     }
 
-    const auto fail = [&](int error) {
-        ::unlink(temporary.constData());
-        if (error == ECANCELED)
-            return AtomicOutcome { false, { WriteResult::Status::Stopped, {} } };
-        return AtomicOutcome { false, failure(error) };
-    };
     if (old) {
         // Owner and group first: changing them clears set-ID bits, which fchmod then sets.
         // A user who may not give the file away can still keep a group they belong to.
-        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
-            std::ignore = ::fchown(fd.get(), uid_t(-1), old->st_gid);
-        if (::fchmod(fd.get(), old->st_mode & 07777) != 0)
-            return fail(errno);
+        if (::fchown(file.fd(), old->st_uid, old->st_gid) != 0)
+            std::ignore = ::fchown(file.fd(), uid_t(-1), old->st_gid);
+        struct stat made = {};
+        if (::fstat(file.fd(), &made) != 0)
+            return { false, failure(errno) };
+        // A replacement would give the file away from its owner or group.
+        if (made.st_uid != old->st_uid || made.st_gid != old->st_gid)
+            return { true, {} };
+        if (::fchmod(file.fd(), old->st_mode & 07777) != 0)
+            return { false, failure(errno) };
     }
-    if (const int error = writeToDisk(fd, bytes, progress, true))
-        return fail(error);
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
+    if (const int error = writeToDisk(file.fd(), bytes, progress, true)) {
+        if (error == ECANCELED)
+            return { false, { WriteResult::Status::Stopped, {} } };
+        return { false, failure(error) };
+    }
+    if (const int error = file.replaceTarget()) {
         // In a sticky folder only the owner may replace a file that others may write to.
         if (old && (error == EPERM || error == EACCES))
             return { true, {} };
         return { false, failure(error) };
     }
     // The rename itself reaches the disk with the folder.
-    if (const FileDescriptor dir = openFile(folder, O_RDONLY | O_DIRECTORY); dir.isValid())
+    if (const FileDescriptor dir = openFile(directoryOf(target), O_RDONLY | O_DIRECTORY); dir.isValid())
         ::fsync(dir.get());
     return {};
 }

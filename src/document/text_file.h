@@ -40,15 +40,18 @@ struct WriteResult {
 // system's reason when that fails.
 //
 // The bytes go to a new file beside the target, flushed to disk and renamed over it, so
-// a failure leaves an existing file as it was. The new file takes the old one's
-// permission bits, and its owner and group where the process may set them. A symbolic
-// link is followed: its target is replaced and the link stays. A target that the user
-// may not write fails as opening it for writing would. Where no file can be made in
-// the folder, or the target has other hard links that must see the change, the file
-// is written in place instead; only then can a failed write leave it shortened.
+// a failed write leaves an existing file as it was. Where the file system allows, the
+// new file has no name until its content is complete, so a process killed meanwhile
+// leaves nothing behind. The new file takes the old one's permission bits, owner and
+// group. A symbolic link is followed: its target is replaced and the link stays. A
+// target that the user may not write fails as opening it for writing would. Where no
+// file can be made in the folder, the new file cannot have the old one's owner and
+// group, the folder forbids the replacement (sticky), or the target has other hard
+// links that must see the change, the file is written in place instead; only then can
+// a failed write leave it shortened.
 //
 // A stop is honoured only while the new file beside the target is written: the target
-// has not been touched then, and the new file is removed. Writing in place never stops.
+// has not been touched then, and the new file is dropped. Writing in place never stops.
 WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress = nullptr);
 
 } // namespace scribix::document

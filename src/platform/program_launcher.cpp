@@ -5,15 +5,30 @@
 
 namespace scribix::platform {
 
-QString fromBackslashPath(QString path)
+std::optional<QString> fromRegistryPath(const QString &path, const QString &baseFolder)
 {
-    return path.replace(u'\\', u'/');
+    const bool drive = path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 0x80
+        && (path.size() == 2 || path[2] == u'\\' || path[2] == u'/');
+    const bool backslashForm = !path.contains(u'/');
+    if (path.isEmpty() || drive || (backslashForm && path.startsWith(QLatin1String("\\\\"))))
+        return std::nullopt;
+    QString local = path;
+    if (backslashForm)
+        local.replace(u'\\', u'/');
+    if (!local.startsWith(u'/'))
+        local = baseFolder + u'/' + local;
+    return local;
+}
+
+QString registryPathInFolder(const QString &folder, const QString &fileName)
+{
+    return folder + (folder.contains(u'/') ? u'/' : u'\\') + fileName;
 }
 
 QString QtProgramLauncher::findFile(const QString &path)
 {
-    const QFileInfo file(fromBackslashPath(path));
-    if (path.isEmpty() || !file.isFile() || file.fileName().startsWith(u'.'))
+    const QFileInfo file(path);
+    if (!path.startsWith(u'/') || !file.isFile() || file.fileName().startsWith(u'.'))
         return {};
     return file.fileName();
 }
@@ -24,15 +39,11 @@ bool QtProgramLauncher::start(const QString &path, int windowStyle)
     // normal and focused, which is style 1, the one style the program asks for. Other
     // styles have no way through to another program on this desktop.
     Q_UNUSED(windowStyle)
-    if (path.isEmpty())
+    // Absolute, the path cannot be looked up in PATH, and a script's interpreter, which
+    // gets it as its first argument, cannot read it as options.
+    if (!path.startsWith(u'/'))
         return false;
-    QString program = fromBackslashPath(path);
-    // A script's path becomes its interpreter's first argument: made absolute, a
-    // relative one that starts with "-" cannot read as options there. A bare name is
-    // looked up in PATH, which gives an absolute path too.
-    if (program.contains(u'/'))
-        program = QFileInfo(program).absoluteFilePath();
-    return QProcess::startDetached(program, {});
+    return QProcess::startDetached(path, {});
 }
 
 } // namespace scribix::platform

@@ -24,6 +24,28 @@ const QByteArray toolKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Too
 const QByteArray folderKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n";
 const QString unavailable = QStringLiteral("System Information Is Unavailable At This Time");
 
+// The .reg line that sets the text value name under key.
+QByteArray textValue(const QByteArray &key, const QByteArray &name, const QString &value)
+{
+    QByteArray escaped = value.toUtf8();
+    escaped.replace("\\", "\\\\").replace("\"", "\\\"");
+    return key + "\"" + name + "\"=\"" + escaped + "\"\n";
+}
+
+// Presses System Info with the real launcher on a hive of these lines, from the current
+// folder given; the number of messages shown, or -1 when that could not be set up.
+qsizetype pressSysInfo(const QString &hivePath, const QByteArray &lines, const QString &currentFolder)
+{
+    const QString current = QDir::currentPath();
+    if (!writeFixture(hivePath, "REGEDIT4\n" + lines) || !QDir::setCurrent(currentFolder))
+        return -1;
+    Registry registry(hivePath);
+    QtProgramLauncher launcher;
+    ScriptedMessageBox box;
+    SysInfo(registry, launcher, box).StartSysInfo();
+    return QDir::setCurrent(current) ? box.shown().size() : -1;
+}
+
 } // namespace
 
 class TestSysInfo : public QObject
@@ -38,6 +60,8 @@ private slots:
     void readsTheSystemHiveAsAnOrdinaryUser();
     void reallyStartsTheRegisteredProgram_data();
     void reallyStartsTheRegisteredProgram();
+    void startsTheOneProgramThePathNames_data();
+    void startsTheOneProgramThePathNames();
 
 private:
     QTemporaryDir m_dir;
@@ -60,7 +84,8 @@ void TestSysInfo::startSysInfo_data()
     QTest::addColumn<bool>("message");
 
     const QByteArray folder = folderKey + "\"MSINFO\"=\"/opt/info\"\n";
-    const QString inFolder = QStringLiteral("/opt/info\\MSINFO32.EXE");
+    const QString inFolder = QStringLiteral("/opt/info/MSINFO32.EXE");
+    const QString hiveFolder = m_dir.path();
     const QStringList none;
 
     QTest::newRow("location 1 startable, location 2 never read")
@@ -81,15 +106,14 @@ void TestSysInfo::startSysInfo_data()
     QTest::newRow("names ignore case") << QByteArray(
         "[hkey_local_machine\\software\\microsoft\\shared tools\\msinfo]\n\"path\"=\"/opt/t\"\n")
                                        << QStringList { "/opt/t" } << none << QStringList { "/opt/t" } << false;
-    QTest::newRow("Windows folder keeps its backslashes for the launcher")
+    QTest::newRow("a folder on a drive is not searched")
         << folderKey + "\"MSINFO\"=\"C:\\\\Tools\"\n"
-        << QStringList { "C:\\Tools\\MSINFO32.EXE" } << QStringList { "C:\\Tools\\MSINFO32.EXE" }
-        << QStringList { "C:\\Tools\\MSINFO32.EXE" } << false;
+        << QStringList { "C:\\Tools\\MSINFO32.EXE", "C:/Tools/MSINFO32.EXE" } << none << none << true;
 
     const QString filled(1023, 'p');
     QTest::newRow("1023 characters and the NUL fill the buffer")
         << toolKey + "\"PATH\"=\"" + filled.toLatin1() + "\"\n"
-        << QStringList { filled } << none << QStringList { filled } << false;
+        << QStringList { hiveFolder + '/' + filled } << none << QStringList { hiveFolder + '/' + filled } << false;
     QTest::newRow("1024 bytes with no NUL under location 1 end it all")
         << toolKey + "\"PATH\"=hex(1):" + regHexList(QByteArray(1024, 'p')) + "\n" + folder << QStringList { inFolder }
         << none << none << true;
@@ -102,18 +126,18 @@ void TestSysInfo::startSysInfo_data()
     QTest::newRow("an embedded NUL cuts the path")
         << toolKey + "\"PATH\"=hex(1):" + regHexList(QByteArray("/opt/a\0junk\0", 12)) + "\n"
         << QStringList { "/opt/a" } << none << QStringList { "/opt/a" } << false;
-    QTest::newRow("other type under location 1 starts the empty path")
-        << toolKey + "\"PATH\"=hex:2f,6f\n" + folder << QStringList { inFolder } << none << QStringList { "" } << true;
+    QTest::newRow("other type under location 1 leaves no path to start")
+        << toolKey + "\"PATH\"=hex:2f,6f\n" + folder << QStringList { inFolder } << none << none << true;
     QTest::newRow("other type under location 2 looks in the root folder")
         << folderKey + "\"MSINFO\"=hex(0):\n"
-        << QStringList { "\\MSINFO32.EXE" } << QStringList { "\\MSINFO32.EXE" } << QStringList { "\\MSINFO32.EXE" }
+        << QStringList { "/MSINFO32.EXE" } << QStringList { "/MSINFO32.EXE" } << QStringList { "/MSINFO32.EXE" }
         << false;
     QTest::newRow("other type under location 2, nothing in the root folder")
         << folderKey + "\"MSINFO\"=hex(0):\n"
-        << none << QStringList { "\\MSINFO32.EXE" } << none << true;
+        << none << QStringList { "/MSINFO32.EXE" } << none << true;
     QTest::newRow("a number under location 1 is no program")
-        << toolKey + "\"PATH\"=dword:0000010a\n" + folder << QStringList { inFolder } << none << QStringList { "266" }
-        << true;
+        << toolKey + "\"PATH\"=dword:0000010a\n" + folder << QStringList { inFolder } << none
+        << QStringList { hiveFolder + "/266" } << true;
 }
 
 void TestSysInfo::startSysInfo()
@@ -231,19 +255,7 @@ void TestSysInfo::reallyStartsTheRegisteredProgram()
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(writeFixture(script, "#!/bin/sh\necho \"$# $0\" > \"$(dirname \"$0\")/ran\"\n"));
     QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QByteArray escaped = (relative ? program : script).toUtf8();
-    escaped.replace("\\", "\\\\").replace("\"", "\\\"");
-    QVERIFY(writeFixture(m_hivePath, "REGEDIT4\n" + toolKey + "\"PATH\"=\"" + escaped + "\"\n"));
-    const QString current = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-
-    Registry registry(m_hivePath);
-    QtProgramLauncher launcher;
-    ScriptedMessageBox box;
-    SysInfo(registry, launcher, box).StartSysInfo();
-    QVERIFY(QDir::setCurrent(current));
-
-    QVERIFY(box.shown().isEmpty());
+    QCOMPARE(pressSysInfo(m_hivePath, textValue(toolKey, "PATH", relative ? program : script), m_dir.path()), 0);
     QFile ran(folder + QStringLiteral("/ran"));
     QTRY_VERIFY(ran.exists() && ran.size() > 0);
     QVERIFY(ran.open(QIODevice::ReadOnly));
@@ -251,6 +263,79 @@ void TestSysInfo::reallyStartsTheRegisteredProgram()
     QCOMPARE(QString::fromUtf8(ran.readAll()), QStringLiteral("0 %1\n").arg(QFileInfo(script).absoluteFilePath()));
     QVERIFY(!QFile::exists(QStringLiteral("shell-ran")));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("shell-ran"))));
+}
+
+void TestSysInfo::startsTheOneProgramThePathNames_data()
+{
+    // A registered value in which %D is the hive's folder and %W the same folder written
+    // with backslashes; programs and the one that ran below the hive's folder (D/) or the
+    // current folder (C/). No program ran: the message.
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("programs");
+    QTest::addColumn<QString>("ran");
+
+    const QByteArray path = "PATH";
+    const QByteArray folder = "MSINFO";
+    QTest::newRow("a backslash in a path written with / is part of a name")
+        << toolKey << path << "%D/x/back\\slash" << QStringList { "D/x/back\\slash", "D/x/back/slash" }
+        << "D/x/back\\slash";
+    QTest::newRow("a path written with backslashes takes each as /")
+        << toolKey << path << "%W\\x\\tool" << QStringList { "D/x/tool" } << "D/x/tool";
+    QTest::newRow("a relative path starts in the hive's folder")
+        << toolKey << path << "sub/tool" << QStringList { "D/sub/tool", "C/sub/tool" } << "D/sub/tool";
+    QTest::newRow("a bare name is in the hive's folder too")
+        << toolKey << path << "tool" << QStringList { "D/tool", "C/tool" } << "D/tool";
+    QTest::newRow("a drive names no place here") << toolKey << path << "C:\\tool" << QStringList { "C/C:/tool" } << "";
+    QTest::newRow("a network share names no place here")
+        << toolKey << path << "\\\\host\\share\\tool" << QStringList {} << "";
+    QTest::newRow("folder written with /")
+        << folderKey << folder << "%D/opt" << QStringList { "D/opt/MSINFO32.EXE" } << "D/opt/MSINFO32.EXE";
+    QTest::newRow("folder with a backslash in its name")
+        << folderKey << folder << "%D/x/back\\slash"
+        << QStringList { "D/x/back\\slash/MSINFO32.EXE", "D/x/back/slash/MSINFO32.EXE" }
+        << "D/x/back\\slash/MSINFO32.EXE";
+    QTest::newRow("folder written with backslashes")
+        << folderKey << folder << "%W\\opt" << QStringList { "D/opt/MSINFO32.EXE" } << "D/opt/MSINFO32.EXE";
+    QTest::newRow("the folder . is the hive's folder")
+        << folderKey << folder << "." << QStringList { "D/MSINFO32.EXE", "C/MSINFO32.EXE" } << "D/./MSINFO32.EXE";
+}
+
+void TestSysInfo::startsTheOneProgramThePathNames()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, value);
+    QFETCH(QStringList, programs);
+    QFETCH(QString, ran);
+
+    QTemporaryDir hiveFolder;
+    QTemporaryDir currentFolder;
+    QVERIFY(hiveFolder.isValid() && currentFolder.isValid());
+    const QString log = hiveFolder.filePath(QStringLiteral("ran.log"));
+    const auto place = [&](const QString &program) {
+        return (program.startsWith(u'D') ? hiveFolder.path() : currentFolder.path()) + program.mid(1);
+    };
+    for (const QString &program : programs) {
+        const QString script = place(program);
+        QVERIFY(QDir().mkpath(QFileInfo(script).path()));
+        QVERIFY(writeFixture(script, "#!/bin/sh\necho \"$0\" >> '" + log.toUtf8() + "'\n"));
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    value.replace(QStringLiteral("%D"), hiveFolder.path())
+        .replace(QStringLiteral("%W"), QString(hiveFolder.path()).replace(u'/', u'\\'));
+    const qsizetype messages = pressSysInfo(
+        hiveFolder.filePath(QStringLiteral("registry.reg")), textValue(key, name, value), currentFolder.path());
+
+    QFile ranLog(log);
+    if (ran.isEmpty())
+        QTest::qWait(100);
+    else
+        QTRY_VERIFY(ranLog.exists() && ranLog.size() > 0);
+    const QString started = ranLog.open(QIODevice::ReadOnly) ? QString::fromUtf8(ranLog.readAll()) : QString();
+    QCOMPARE(started, ran.isEmpty() ? QString() : place(ran) + u'\n');
+    QCOMPARE(messages, ran.isEmpty() ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestSysInfo)

@@ -6,6 +6,9 @@
 #   2. Ctrl+P on a queue that holds its jobs, then Cancel: the job is cancelled and
 #      no PDF ever appears.
 #   3. Ctrl+P with no printer at all: one message box, no "Printing" window, no crash.
+#   4. Ctrl+P on a print server that never answers, then SIGTERM: the progress box shows
+#      while the request waits, the program stays until the request has given up, says
+#      so in one message, and ends by itself once that is answered.
 # Exits 77 (skipped) with the reason when the print servers are not there.
 set -euo pipefail
 binary=$1
@@ -107,4 +110,30 @@ one_window() {
 harness_wait_for "the message box to close" one_window
 stop
 
-echo "e2e print: job printed and read back, held job cancelled, no-printer message shown"
+# 4. A server that takes the connection and never answers.
+/usr/bin/python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(8)
+time.sleep(60)' "$harness_dir/stuck.sock" &
+harness_owns "$!"
+harness_wait_for "the stuck print server's socket" test -S "$harness_dir/stuck.sock"
+CUPS_SERVER=$harness_dir/stuck.sock start "Waiting for a stuck server"
+harness_keys ctrl+p
+# The window that only a turning event loop can map: the progress box.
+harness_wait_window Scribix "$main"
+box=$harness_window
+# Narrower than the message that comes once the request has given up.
+width=$(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+[ "$width" -lt 300 ] || harness_fail "no progress box while the print server did not answer (a $width px wide window)"
+kill -TERM "$harness_pid"
+sleep 1
+harness_running || harness_fail "scribix ended on SIGTERM before the print request had ended"
+harness_wait_window Scribix "$main" "$box"
+harness_focus "$harness_window"
+harness_keys Return
+harness_wait_exit "the message that followed SIGTERM"
+
+echo "e2e print: job printed and read back, held job cancelled, no-printer message shown, stuck server waited for"
+

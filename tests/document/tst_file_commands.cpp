@@ -12,11 +12,13 @@
 #include "scripted_progress.h"
 #include "unprivileged.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,8 +26,12 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <new>
+#include <pwd.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace scribix;
@@ -209,6 +215,11 @@ private slots:
     void cancelledSaveNeverDamagesTheFile();
     void stopIsHonouredOnlyBeforeTheOldFileIsTouched_data();
     void stopIsHonouredOnlyBeforeTheOldFileIsTouched();
+    void writesWithoutProgress();
+    void anotherUsersFileKeepsItsOwner_data();
+    void anotherUsersFileKeepsItsOwner();
+    void killedSaveLeavesNothingBehind_data();
+    void killedSaveLeavesNothingBehind();
     void newEmptiesEvenLockedText();
 
 private:
@@ -894,6 +905,110 @@ void TestFileCommands::stopIsHonouredOnlyBeforeTheOldFileIsTouched()
         QCOMPARE(contentOf(path("file.txt")), QByteArray("old"));
     }
     QVERIFY(!progress.stoppable);
+}
+
+// No one watching the progress: the stoppable write beside the old file goes on to
+// the end.
+void TestFileCommands::writesWithoutProgress()
+{
+    writeContent(path("file.txt"), "old");
+    QCOMPARE(document::writeFile(path("file.txt"), "new").status, document::WriteResult::Status::Written);
+    QCOMPARE(contentOf(path("file.txt")), QByteArray("new"));
+    QCOMPARE(folderEntries(), QStringList { "file.txt" });
+}
+
+void TestFileCommands::anotherUsersFileKeepsItsOwner_data()
+{
+    QTest::addColumn<bool>("theirGroup"); // the file's group is the unprivileged user's
+    QTest::addColumn<uint>("mode");
+    QTest::newRow("writable by all") << false << 0666u;
+    QTest::newRow("writable through the group") << true << 0660u;
+}
+
+// An unprivileged user saves over a file of root's that they may write, in a folder
+// where anyone may replace it: the file keeps its owner, group and mode.
+void TestFileCommands::anotherUsersFileKeepsItsOwner()
+{
+    QFETCH(bool, theirGroup);
+    QFETCH(uint, mode);
+    if (::geteuid() != 0)
+        QSKIP("only root may make a file of another user's to set up this case");
+    const passwd *nobody = ::getpwnam("nobody");
+    if (!nobody)
+        QSKIP("there is no user \"nobody\" to save as");
+
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("open")));
+    QCOMPARE(::chmod(name(path("open")).constData(), 0777), 0);
+    openPathForOthers(path("open"));
+    const QString file = path("open/file.txt");
+    writeContent(file, "root's content\n");
+    QCOMPARE(::chown(name(file).constData(), 0, theirGroup ? nobody->pw_gid : 0), 0);
+    QCOMPARE(::chmod(name(file).constData(), mode), 0);
+    struct stat before = {};
+    QCOMPARE(::stat(name(file).constData(), &before), 0);
+
+    QString whyNot;
+    const auto answer = runUnprivileged(
+        [&] {
+            const document::WriteResult result = document::writeFile(file, "nobody's content\n");
+            return QByteArray::number(int(result.status)) + ' ' + result.reason.toUtf8();
+        },
+        &whyNot);
+    if (!answer)
+        QSKIP(qPrintable(whyNot));
+    QCOMPARE(*answer, QByteArray::number(int(document::WriteResult::Status::Written)) + ' ');
+    QCOMPARE(contentOf(file), QByteArray("nobody's content\n"));
+    struct stat after = {};
+    QCOMPARE(::stat(name(file).constData(), &after), 0);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(QDir(path("open")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList { "file.txt" });
+}
+
+void TestFileCommands::killedSaveLeavesNothingBehind_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("over a file") << true;
+    QTest::newRow("a new file") << false;
+}
+
+// A save killed while it writes leaves the folder as it was: the old file whole, and
+// no partial new file under any name.
+void TestFileCommands::killedSaveLeavesNothingBehind()
+{
+    QFETCH(bool, existing);
+    const QString file = path("file.txt");
+    if (existing)
+        writeContent(file, "old");
+    const QStringList entriesBefore = folderEntries();
+    const QByteArray bytes(128 << 20, 'n');
+
+    // Shared with the child, which reports there how far its write has come.
+    void *shared
+        = ::mmap(nullptr, sizeof(document::FileProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    QVERIFY(shared != MAP_FAILED);
+    const auto unmap = qScopeGuard([shared] { ::munmap(shared, sizeof(document::FileProgress)); });
+    auto *progress = new (shared) document::FileProgress;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        document::writeFile(file, bytes, progress);
+        ::_exit(0);
+    }
+    QDeadlineTimer deadline(60000);
+    while (progress->done == 0 && !deadline.hasExpired())
+        ::usleep(200);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && progress->done > 0 && progress->done < bytes.size(),
+        "the child was not killed while it wrote");
+
+    QCOMPARE(folderEntries(), entriesBefore);
+    if (existing)
+        QCOMPARE(contentOf(file), QByteArray("old"));
 }
 
 void TestFileCommands::newEmptiesEvenLockedText()

@@ -1,13 +1,17 @@
 #include "document/print_command.h"
 #include "document/printing_window.h"
 
+#include "platform/progress.h"
+
 #include "test_desktop.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using scribix::document::PrintCommand;
 using scribix::document::printing;
@@ -31,6 +35,8 @@ private slots:
     void twoPrintsTwoDocumentsOneWindow();
     void printerFailureIsOneMessageAndNoWindow();
     void failedCancelIsShownAndStillCloses();
+    void windowAnswersWhileThePrinterWaits();
+    void earlierWindowWaitsForTheNextPrint();
 
 private:
     std::unique_ptr<TestDesktop> m_desktop;
@@ -40,7 +46,8 @@ private:
 void TestPrintCommand::init()
 {
     m_desktop = std::make_unique<TestDesktop>();
-    m_command = std::make_unique<PrintCommand>(m_desktop->forms, m_desktop->printer, m_desktop->messageBox);
+    m_command = std::make_unique<PrintCommand>(
+        m_desktop->forms, m_desktop->printer, m_desktop->messageBox, m_desktop->progress);
 }
 
 void TestPrintCommand::cleanup()
@@ -230,6 +237,53 @@ void TestPrintCommand::failedCancelIsShownAndStillCloses()
     QCOMPARE(m_desktop->messageBox.shown().size(), 1);
     QCOMPARE(m_desktop->messageBox.shown().first().prompt, why);
     QVERIFY(!m_command->printingWindow().isLoaded());
+}
+
+// A print service that takes its time must not freeze the program: the printer here
+// answers only once the GUI thread has run a timer, which it can only do while the
+// printer waits.
+void TestPrintCommand::windowAnswersWhileThePrinterWaits()
+{
+    QSemaphore timerRan;
+    bool answered = false;
+    m_desktop->printer.onCall = [&](Call call) {
+        if (call == Call::End)
+            answered = timerRan.tryAcquire(1, 5000);
+    };
+    // The real progress, which turns the event loop; the printer's wait is too short
+    // for its box to show.
+    scribix::platform::QtProgress progress;
+    PrintCommand command(m_desktop->forms, m_desktop->printer, m_desktop->messageBox, progress);
+    QTimer::singleShot(0, [&] { timerRan.release(); });
+    command.run(QStringLiteral("text"));
+
+    QVERIFY2(answered, "no timer ran on the GUI thread while the printer worked");
+    QVERIFY(command.printingWindow().isLoaded());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// While the next document is handed over, the window of the one before takes no
+// Cancel: the printer is busy on the worker thread, and the job to cancel is not known
+// yet. It answers again once the new job is queued.
+void TestPrintCommand::earlierWindowWaitsForTheNextPrint()
+{
+    m_command->run(QStringLiteral("one"));
+    printing &window = m_command->printingWindow();
+    bool enabledMeanwhile = true;
+    m_desktop->progress.duringNextRun([&] {
+        enabledMeanwhile = window.window()->isEnabled();
+        window.Command1()->click();
+    });
+    m_command->run(QStringLiteral("two"));
+
+    QVERIFY(!enabledMeanwhile);
+    QCOMPARE(m_desktop->printer.calls(),
+        (QList<Record> { { Call::Print, QStringLiteral("one") }, { Call::End, {} },
+            { Call::Print, QStringLiteral("two") }, { Call::End, {} } }));
+    QVERIFY(window.isLoaded());
+    QVERIFY(window.window()->isEnabled());
+    QTest::mouseClick(window.Command1(), Qt::LeftButton);
+    QCOMPARE(m_desktop->printer.calls().last(), (Record { Call::Abort, {} }));
 }
 
 QTEST_MAIN(TestPrintCommand)

@@ -62,6 +62,12 @@ void TestTextCodec::bytesRoundTrip_data()
     QTest::newRow("CP1252 undefined bytes") << QByteArray("CP1252") << QByteArray("\x80\x81\x8D\x8F\x90\x9D");
     QTest::newRow("EUC-JP with a cut character") << QByteArray("EUC-JP") << QByteArray("\xC6\xFC\xCB\xDC\xB8\xEC\xA4");
     QTest::newRow("Shift_JIS duplicates") << QByteArray("SHIFT_JIS") << QByteArray("\x81\x60\x81\x5F\x5C\x7E");
+    QTest::newRow("CP1258 letters and marks, joined or not")
+        << QByteArray("CP1258") << QByteArray("a\xEC\xE1 \xEA\xF2\xEC\xF2\xD2\xEC");
+    QTest::newRow("CP1255 points in any order")
+        << QByteArray("CP1255") << QByteArray("\xF9\xD1\xCC \xF9\xCC\xD1\xD1 \xD1");
+    QTest::newRow("BIG5-HKSCS letter, then the same with its mark")
+        << QByteArray("BIG5-HKSCS") << QByteArray("\x88\x66\x88\x62\x88\x66");
 }
 
 // Any bytes, decoded and encoded again, come back unchanged.
@@ -76,7 +82,8 @@ void TestTextCodec::bytesRoundTrip()
 void TestTextCodec::randomBytesRoundTrip_data()
 {
     QTest::addColumn<QByteArray>("codeset");
-    for (const char *codeset : { "UTF-8", "ISO-8859-1", "KOI8-R", "CP1252", "EUC-JP", "GB18030", "SHIFT_JIS", "BIG5" })
+    for (const char *codeset : { "UTF-8", "ISO-8859-1", "KOI8-R", "CP1252", "EUC-JP", "GB18030", "SHIFT_JIS", "BIG5",
+             "CP1255", "CP1258", "TCVN5712-1", "BIG5-HKSCS" })
         QTest::newRow(codeset) << QByteArray(codeset);
 }
 
@@ -122,6 +129,17 @@ void TestTextCodec::decodesToCharacters_data()
         << QByteArray("CP1252") << QByteArray("\x80\x81") << (QStringLiteral("\u20AC") + QChar(0xDC81));
     QTest::newRow("EUC-JP characters") << QByteArray("EUC-JP") << QByteArray("\xC6\xFC\xCB\xDC")
                                        << QStringLiteral("\u65E5\u672C");
+    // These converters hold a letter back until they see whether a mark joins it.
+    QTest::newRow("CP1255: letters, and a letter with its point as one")
+        << QByteArray("CP1255") << QByteArray("\xF9\xE5\xF9\xD1") << QStringLiteral("\u05E9\u05D5\uFB2A");
+    QTest::newRow("CP1258: a letter with its tone mark as one")
+        << QByteArray("CP1258") << QByteArray("Vi\xEA\xF2t") << QStringLiteral("Vi\u1EC7t");
+    QTest::newRow("CP1258: a letter and a mark it also has as one character stay two")
+        << QByteArray("CP1258") << QByteArray("a\xEC\xE1") << QStringLiteral("a\u0301\u00E1");
+    QTest::newRow("TCVN5712-1: plain and accented letters")
+        << QByteArray("TCVN5712-1") << QByteArray("H\xB5 N\xE9i") << QStringLiteral("H\u00E0 N\u1ED9i");
+    QTest::newRow("BIG5-HKSCS: one code for a letter and its mark")
+        << QByteArray("BIG5-HKSCS") << QByteArray("\x88\x62\x88\x66") << QStringLiteral("\u00CA\u0304\u00CA");
 }
 
 void TestTextCodec::decodesToCharacters()
@@ -150,6 +168,8 @@ void TestTextCodec::encodesCharacters_data()
         << QByteArray("ISO-8859-1") << QString(QChar(0xDC80)) << QByteArray("\x80");
     QTest::newRow("EUC-JP characters") << QByteArray("EUC-JP") << QStringLiteral("\u65E5\u672C\u20AC")
                                        << QByteArray("\xC6\xFC\xCB\xDC?");
+    QTest::newRow("BIG5-HKSCS: a letter and its mark in one code")
+        << QByteArray("BIG5-HKSCS") << QStringLiteral("\u00CA\u0304 \u0304") << QByteArray("\x88\x62 ?");
 }
 
 void TestTextCodec::encodesCharacters()

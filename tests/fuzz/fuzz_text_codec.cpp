@@ -1,12 +1,14 @@
 // libFuzzer target: any bytes decoded and encoded again are the same bytes, in UTF-8,
-// in single-byte encodings and in a multi-byte one; no decoded text is longer than its
-// bytes; valid UTF-8 decodes as Qt decodes it, with no stand-in for a byte.
+// in single-byte encodings, in multi-byte ones and in ones that join characters; no
+// decoded text is longer than its bytes; valid UTF-8 decodes as Qt decodes it, with no
+// stand-in for a byte.
 #include "document/text_codec.h"
 
 #include <QByteArrayView>
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 using scribix::document::TextCodec;
 
@@ -33,12 +35,13 @@ bool holdsStandIn(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // ISO-8859-1 gives every byte a character; CP1252 leaves five bytes without one;
-    // EUC-JP has characters of one to three bytes.
-    static const char *const codesets[] = { "UTF-8", "ISO-8859-1", "CP1252", "EUC-JP" };
-    static const TextCodec codecs[]
-        = { TextCodec(codesets[0]), TextCodec(codesets[1]), TextCodec(codesets[2]), TextCodec(codesets[3]) };
+    // EUC-JP has characters of one to three bytes; CP1258 joins a letter and a mark into
+    // one character; BIG5-HKSCS gives two characters for some codes.
+    static const char *const codesets[] = { "UTF-8", "ISO-8859-1", "CP1252", "EUC-JP", "CP1258", "BIG5-HKSCS" };
+    static const TextCodec codecs[] = { TextCodec(codesets[0]), TextCodec(codesets[1]), TextCodec(codesets[2]),
+        TextCodec(codesets[3]), TextCodec(codesets[4]), TextCodec(codesets[5]) };
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < int(std::size(codecs)); ++i) {
         const QString text = codecs[i].decode(bytes);
         if (text.size() > bytes.size())
             fail("more characters than bytes", codesets[i], bytes);

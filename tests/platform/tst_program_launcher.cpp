@@ -54,7 +54,8 @@ void TestProgramLauncher::findFile_data()
     const QString dir = m_dir.path();
     QTest::newRow("ordinary file") << dir + "/folder/tool"
                                    << "tool";
-    QTest::newRow("backslashes count as slashes") << QString(dir + "/folder/tool").replace('/', '\\') << "tool";
+    QTest::newRow("a relative path, even to a file under the current folder") << "folder/tool"
+                                                                              << "";
     QTest::newRow("a link to a file is that file") << dir + "/link-to-tool"
                                                    << "link-to-tool";
     QTest::newRow("directory, even one named like the tool") << dir + "/folder/MSINFO32.EXE"
@@ -73,8 +74,12 @@ void TestProgramLauncher::findFile()
 {
     QFETCH(QString, path);
     QFETCH(QString, expected);
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
     QtProgramLauncher launcher;
-    QCOMPARE(launcher.findFile(path), expected);
+    const QString found = launcher.findFile(path);
+    QVERIFY(QDir::setCurrent(current));
+    QCOMPARE(found, expected);
 }
 
 void TestProgramLauncher::startFails_data()
@@ -87,13 +92,19 @@ void TestProgramLauncher::startFails_data()
     QTest::newRow("file that may not be run") << dir + "/plain.txt";
     QTest::newRow("program and argument in one path") << dir + "/folder/tool --help";
     QTest::newRow("script without an interpreter line") << dir + "/no-interpreter";
+    // A program that does start, but only when its path is read from the current folder.
+    QTest::newRow("a relative path to a program under the current folder") << "folder/tool";
 }
 
 void TestProgramLauncher::startFails()
 {
     QFETCH(QString, path);
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
     QtProgramLauncher launcher;
-    QVERIFY(!launcher.start(path, ProgramLauncher::normalFocus));
+    const bool started = launcher.start(path, ProgramLauncher::normalFocus);
+    QVERIFY(QDir::setCurrent(current));
+    QVERIFY(!started);
     QTest::qWait(50);
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("shell-ran"))));
 }

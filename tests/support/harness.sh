@@ -6,6 +6,7 @@
 #                             server of its own on a display that the server picks, and a
 #                             D-Bus session; harness_end (run on exit) takes them away
 #   harness_accessibility     the accessibility bus, and Qt's bridge to it switched on
+#   harness_owns PID          harness_end stops PID too
 #   harness_start CMD...      starts the program ($harness_pid), its output kept aside
 #   harness_launch NAME CMD...  starts it and focuses its window named NAME
 #   harness_wait_window NAME  the id of a visible window so named ($harness_window)
@@ -73,6 +74,11 @@ harness_accessibility() {
   export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null 2>>"$harness_dir/dbus.log" || harness_fail "the accessibility bus did not start"
+}
+
+# Has harness_end stop the process PID too (a server that a test starts for itself).
+harness_owns() {
+  harness_daemons+=("$1")
 }
 
 # Adds FILE, under LABEL, to what a failure prints.

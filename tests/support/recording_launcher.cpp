@@ -5,7 +5,7 @@ QString RecordingLauncher::findFile(const QString &path)
     m_searched.append(path);
     if (!m_programs.contains(path))
         return {};
-    return path.mid(path.lastIndexOf(u'\\') + 1);
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 bool RecordingLauncher::start(const QString &path, int windowStyle)
