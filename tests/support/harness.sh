@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash
 # The one harness of the tests that need a real X server: the end-to-end scripts and
 # the Qt Tests that run on xcb. Sourcing it defines functions and does nothing else.
@@ -98,7 +102,8 @@ harness_fail() {
   exit 1
 }
 
-# Starts CMD in the background with the environment set up so far. Its standard output
+# Starts CMD in the background with the environment set up so far. It reads its
+# standard input from the file $harness_input (nothing unless set); its standard output
 # and error go to files of their own, which every failure prints, one section per start.
 harness_start() {
   harness_starts=$((harness_starts + 1))
@@ -109,7 +114,7 @@ harness_start() {
   fi
   echo "[start $harness_starts: ${*##*/}]" >>"$out"
   echo "[start $harness_starts: ${*##*/}]" >>"$err"
-  "$@" >>"$out" 2>>"$err" &
+  "$@" <"${harness_input:-/dev/null}" >>"$out" 2>>"$err" &
   harness_pid=$!
 }
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Gives every character of the text given that the keyboard map lacks a key of its own,
 on a keycode that nothing uses. xdotool otherwise maps such a character for the one key
 press and takes the mapping back at once, and a program that has not yet read the new
