@@ -1,0 +1,449 @@
+#include "text_store.h"
+
+#include <algorithm>
+
+namespace scribix::textview {
+
+namespace detail {
+
+// A stretch of text as far as the line breaks go: its length, its breaks counted as if
+// nothing followed it (so a final CR counts), and its ends, which decide whether two
+// stretches side by side share a CRLF.
+struct Summary {
+    qsizetype length = 0;
+    qsizetype breaks = 0;
+    bool startsWithLf = false;
+    bool endsWithCr = false;
+
+    static Summary of(QStringView text)
+    {
+        Summary summary;
+        summary.length = text.size();
+        if (text.isEmpty())
+            return summary;
+        const char16_t *p = text.utf16();
+        const char16_t *const end = p + text.size();
+        for (; p < end; ++p) {
+            if (*p > u'\r')
+                continue;
+            if (*p == u'\n' || (*p == u'\r' && (p + 1 == end || p[1] != u'\n')))
+                ++summary.breaks;
+        }
+        summary.startsWithLf = text.front() == u'\n';
+        summary.endsWithCr = text.back() == u'\r';
+        return summary;
+    }
+
+    // This stretch followed by after.
+    Summary operator+(const Summary &after) const
+    {
+        if (length == 0)
+            return after;
+        if (after.length == 0)
+            return *this;
+        const bool sharedCrLf = endsWithCr && after.startsWithLf;
+        return { length + after.length, breaks + after.breaks - (sharedCrLf ? 1 : 0), startsWithLf, after.endsWithCr };
+    }
+};
+
+struct StoreNode {
+    QString chunk;
+    Summary own; // the chunk's
+    Summary all; // the subtree's
+    quint32 priority = 0;
+    std::unique_ptr<StoreNode> left;
+    std::unique_ptr<StoreNode> right;
+};
+
+// Cuts a sequence of pieces into chunks of at most maxChunk units, taking a piece that
+// fits as the chunk it is (shared, not copied) and never ending a chunk between the two
+// halves of a surrogate pair.
+class ChunkPacker
+{
+public:
+    explicit ChunkPacker(qsizetype maxChunk)
+        : m_maxChunk(maxChunk)
+    {
+    }
+
+    void add(QStringView text)
+    {
+        while (!text.isEmpty()) {
+            if (m_current.size() == m_maxChunk)
+                endChunk(text.front());
+            const qsizetype take = std::min(m_maxChunk - m_current.size(), text.size());
+            m_current.append(text.first(take));
+            text = text.sliced(take);
+        }
+    }
+
+    void add(const QString &piece)
+    {
+        if (piece.isEmpty())
+            return;
+        if (piece.size() <= m_maxChunk) {
+            if (m_current.isEmpty()) {
+                m_current = piece;
+                return;
+            }
+            if (m_current.size() + piece.size() <= m_maxChunk) {
+                m_current.append(piece);
+                return;
+            }
+            if (!splitsPair(m_current, piece.front())) {
+                m_chunks.append(std::exchange(m_current, piece));
+                return;
+            }
+        }
+        add(QStringView(piece));
+    }
+
+    QList<QString> finish()
+    {
+        if (!m_current.isEmpty())
+            m_chunks.append(std::exchange(m_current, QString()));
+        return std::move(m_chunks);
+    }
+
+private:
+    static bool splitsPair(const QString &before, QChar next)
+    {
+        return before.back().isHighSurrogate() && next.isLowSurrogate();
+    }
+
+    // Ends the current chunk before next; a high surrogate that next completes moves on
+    // with it.
+    void endChunk(QChar next)
+    {
+        if (splitsPair(m_current, next) && m_current.size() > 1) {
+            const QChar high = m_current.back();
+            m_current.chop(1);
+            m_chunks.append(std::exchange(m_current, QString(high)));
+        } else {
+            m_chunks.append(std::exchange(m_current, QString()));
+        }
+    }
+
+    qsizetype m_maxChunk;
+    QString m_current;
+    QList<QString> m_chunks;
+};
+
+} // namespace detail
+
+namespace {
+
+using detail::ChunkPacker;
+using detail::StoreNode;
+using detail::Summary;
+using Tree = std::unique_ptr<StoreNode>;
+
+const Summary &summaryOf(const Tree &tree)
+{
+    static const Summary none;
+    return tree ? tree->all : none;
+}
+
+qsizetype lengthOf(const Tree &tree)
+{
+    return summaryOf(tree).length;
+}
+
+void update(StoreNode &node)
+{
+    node.all = summaryOf(node.left) + node.own + summaryOf(node.right);
+}
+
+void takeChunks(Tree &tree, QList<QString> &chunks)
+{
+    if (!tree)
+        return;
+    takeChunks(tree->left, chunks);
+    chunks.append(std::move(tree->chunk));
+    takeChunks(tree->right, chunks);
+}
+
+void visitChunks(const Tree &tree, const std::function<void(QStringView)> &visit)
+{
+    if (!tree)
+        return;
+    visitChunks(tree->left, visit);
+    visit(tree->chunk);
+    visitChunks(tree->right, visit);
+}
+
+// Where the break-th line break of chunk (counting from 1) ends. A final CR counts: the
+// caller knows whether the text after the chunk starts with LF.
+qsizetype endOfBreak(QStringView chunk, qsizetype breakNumber)
+{
+    for (qsizetype i = 0; i < chunk.size(); ++i) {
+        const QChar c = chunk[i];
+        const bool isBreak = c == u'\n' || (c == u'\r' && (i + 1 == chunk.size() || chunk[i + 1] != u'\n'));
+        if (isBreak && --breakNumber == 0)
+            return i + 1;
+    }
+    return chunk.size();
+}
+
+} // namespace
+
+TextStore::TextStore(qsizetype maxChunk)
+    : m_maxChunk(std::max<qsizetype>(maxChunk, 2))
+{
+}
+
+TextStore::~TextStore() = default;
+TextStore::TextStore(TextStore &&) noexcept = default;
+TextStore &TextStore::operator=(TextStore &&) noexcept = default;
+
+TextStore::Tree TextStore::makeNode(QString chunk)
+{
+    // xorshift32: the same shape for the same edits, so a failure replays.
+    m_seed ^= m_seed << 13;
+    m_seed ^= m_seed >> 17;
+    m_seed ^= m_seed << 5;
+    auto node = std::make_unique<StoreNode>();
+    node->own = Summary::of(chunk);
+    node->all = node->own;
+    node->chunk = std::move(chunk);
+    node->priority = m_seed;
+    return node;
+}
+
+TextStore::Tree TextStore::merge(Tree left, Tree right)
+{
+    if (!left)
+        return right;
+    if (!right)
+        return left;
+    if (left->priority > right->priority) {
+        left->right = merge(std::move(left->right), std::move(right));
+        update(*left);
+        return left;
+    }
+    right->left = merge(std::move(left), std::move(right->left));
+    update(*right);
+    return right;
+}
+
+// The first position units of tree, and the rest; a chunk that the cut falls inside
+// becomes two.
+std::pair<TextStore::Tree, TextStore::Tree> TextStore::split(Tree tree, qsizetype position)
+{
+    if (!tree)
+        return {};
+    const qsizetype leftLength = lengthOf(tree->left);
+    if (position <= leftLength) {
+        auto [before, after] = split(std::move(tree->left), position);
+        tree->left = std::move(after);
+        update(*tree);
+        return { std::move(before), std::move(tree) };
+    }
+    position -= leftLength;
+    if (position >= tree->chunk.size()) {
+        auto [before, after] = split(std::move(tree->right), position - tree->chunk.size());
+        tree->right = std::move(before);
+        update(*tree);
+        return { std::move(tree), std::move(after) };
+    }
+    Tree tail = makeNode(tree->chunk.mid(position));
+    tree->chunk.truncate(position);
+    tree->chunk.squeeze();
+    tree->own = Summary::of(tree->chunk);
+    Tree after = merge(std::move(tail), std::move(tree->right));
+    update(*tree);
+    return { std::move(tree), std::move(after) };
+}
+
+TextStore::Tree TextStore::build(const QList<QString> &chunks)
+{
+    Tree tree;
+    for (const QString &chunk : chunks)
+        tree = merge(std::move(tree), makeNode(chunk));
+    return tree;
+}
+
+QList<QString> TextStore::replacePieces(
+    qsizetype position, qsizetype length, const std::function<void(ChunkPacker &)> &add)
+{
+    const qsizetype size = this->length();
+    position = std::clamp<qsizetype>(position, 0, size);
+    length = std::clamp<qsizetype>(length, 0, size - position);
+
+    auto [before, rest] = split(std::move(m_root), position);
+    auto [removed, after] = split(std::move(rest), length);
+    QList<QString> removedChunks;
+    takeChunks(removed, removedChunks);
+    removed.reset();
+
+    // The chunks on either side are packed again with the new text, so that an edit
+    // leaves no run of short chunks behind.
+    ChunkPacker packer(m_maxChunk);
+    if (before) {
+        const StoreNode *last = before.get();
+        while (last->right)
+            last = last->right.get();
+        const qsizetype headLength = before->all.length - last->chunk.size();
+        auto [head, lastChunk] = split(std::move(before), headLength);
+        before = std::move(head);
+        packer.add(lastChunk->chunk);
+    }
+    add(packer);
+    if (after) {
+        const StoreNode *first = after.get();
+        while (first->left)
+            first = first->left.get();
+        auto [firstChunk, tail] = split(std::move(after), first->chunk.size());
+        after = std::move(tail);
+        packer.add(firstChunk->chunk);
+    }
+    m_root = merge(merge(std::move(before), build(packer.finish())), std::move(after));
+    return removedChunks;
+}
+
+void TextStore::append(const QString &part)
+{
+    if (!part.isEmpty())
+        replacePieces(length(), 0, [&part](ChunkPacker &packer) { packer.add(part); });
+}
+
+QList<QString> TextStore::replace(qsizetype position, qsizetype length, QStringView text)
+{
+    if (length <= 0 && text.isEmpty())
+        return {};
+    return replacePieces(position, length, [text](ChunkPacker &packer) { packer.add(text); });
+}
+
+QList<QString> TextStore::replace(qsizetype position, qsizetype length, const QList<QString> &pieces)
+{
+    return replacePieces(position, length, [&pieces](ChunkPacker &packer) {
+        for (const QString &piece : pieces)
+            packer.add(piece);
+    });
+}
+
+void TextStore::clear()
+{
+    m_root.reset();
+}
+
+qsizetype TextStore::length() const
+{
+    return lengthOf(m_root);
+}
+
+qsizetype TextStore::lineCount() const
+{
+    return summaryOf(m_root).breaks + 1;
+}
+
+qsizetype TextStore::lineStart(qsizetype line) const
+{
+    if (line <= 0)
+        return 0;
+    if (line >= lineCount())
+        return length();
+    // Looks for the end of the line-th break. A subtree's count holds a final CR that
+    // the LF after it turns into a CRLF, counted where the LF is: what follows each
+    // subtree is carried down.
+    qsizetype start = 0;
+    bool followedByLf = false;
+    for (const StoreNode *node = m_root.get(); node;) {
+        const bool chunkStartsWithLf = node->own.startsWithLf;
+        const Summary &left = summaryOf(node->left);
+        const qsizetype leftBreaks = left.breaks - (left.endsWithCr && chunkStartsWithLf ? 1 : 0);
+        if (line <= leftBreaks) {
+            followedByLf = chunkStartsWithLf;
+            node = node->left.get();
+            continue;
+        }
+        line -= leftBreaks;
+        start += left.length;
+        const bool chunkFollowedByLf = node->right ? node->right->all.startsWithLf : followedByLf;
+        const qsizetype chunkBreaks = node->own.breaks - (node->own.endsWithCr && chunkFollowedByLf ? 1 : 0);
+        if (line <= chunkBreaks)
+            return start + endOfBreak(node->chunk, line);
+        line -= chunkBreaks;
+        start += node->chunk.size();
+        node = node->right.get();
+    }
+    return length();
+}
+
+qsizetype TextStore::lineOfPosition(qsizetype position) const
+{
+    position = std::clamp<qsizetype>(position, 0, length());
+    Summary before;
+    qsizetype offset = position;
+    for (const StoreNode *node = m_root.get(); node;) {
+        const qsizetype leftLength = lengthOf(node->left);
+        if (offset < leftLength) {
+            node = node->left.get();
+            continue;
+        }
+        before = before + summaryOf(node->left);
+        offset -= leftLength;
+        if (offset < node->chunk.size()) {
+            before = before + Summary::of(QStringView(node->chunk).first(offset));
+            break;
+        }
+        before = before + node->own;
+        offset -= node->chunk.size();
+        node = node->right.get();
+    }
+    const Chunk at = chunkAt(position);
+    const bool insideCrLf = before.endsWithCr && !at.text.isEmpty() && at.text[position - at.start] == u'\n';
+    return before.breaks - (insideCrLf ? 1 : 0);
+}
+
+TextStore::Chunk TextStore::chunkAt(qsizetype position) const
+{
+    qsizetype start = 0;
+    for (const StoreNode *node = m_root.get(); node;) {
+        const qsizetype leftLength = lengthOf(node->left);
+        if (position < leftLength) {
+            node = node->left.get();
+            continue;
+        }
+        position -= leftLength;
+        start += leftLength;
+        if (position < node->chunk.size())
+            return { start, node->chunk };
+        position -= node->chunk.size();
+        start += node->chunk.size();
+        node = node->right.get();
+    }
+    return {};
+}
+
+void TextStore::forEachChunk(const std::function<void(QStringView)> &visit) const
+{
+    visitChunks(m_root, visit);
+}
+
+QString TextStore::text(qsizetype position, qsizetype length) const
+{
+    position = std::clamp<qsizetype>(position, 0, this->length());
+    length = std::clamp<qsizetype>(length, 0, this->length() - position);
+    QString text;
+    text.reserve(length);
+    while (length > 0) {
+        const Chunk chunk = chunkAt(position);
+        const QStringView piece = chunk.text.sliced(position - chunk.start).first(
+            std::min(length, chunk.start + chunk.text.size() - position));
+        text.append(piece);
+        position += piece.size();
+        length -= piece.size();
+    }
+    return text;
+}
+
+QString TextStore::text() const
+{
+    QString text;
+    text.reserve(length());
+    forEachChunk([&text](QStringView chunk) { text.append(chunk); });
+    return text;
+}
+
+} // namespace scribix::textview
