@@ -343,24 +343,23 @@ qsizetype TextStore::lineStart(qsizetype line) const
         return 0;
     if (line >= lineCount())
         return length();
-    // Looks for the end of the line-th break. A subtree's count holds a final CR that
-    // the LF after it turns into a CRLF, counted where the LF is: what follows each
-    // subtree is carried down.
+    // Looks for the end of the line-th break. A subtree counts a final CR as a break even
+    // where the LF after it makes a CRLF that ends in the next chunk; the left subtree's
+    // count is put right by the chunk after it, the chunk's by its right subtree, and a
+    // chunk with nothing after it in its subtree holds the break looked for before its
+    // final CR.
     qsizetype start = 0;
-    bool followedByLf = false;
     for (const StoreNode *node = m_root.get(); node;) {
-        const bool chunkStartsWithLf = node->own.startsWithLf;
         const Summary &left = summaryOf(node->left);
-        const qsizetype leftBreaks = left.breaks - (left.endsWithCr && chunkStartsWithLf ? 1 : 0);
+        const qsizetype leftBreaks = left.breaks - (left.endsWithCr && node->own.startsWithLf ? 1 : 0);
         if (line <= leftBreaks) {
-            followedByLf = chunkStartsWithLf;
             node = node->left.get();
             continue;
         }
         line -= leftBreaks;
         start += left.length;
-        const bool chunkFollowedByLf = node->right ? node->right->all.startsWithLf : followedByLf;
-        const qsizetype chunkBreaks = node->own.breaks - (node->own.endsWithCr && chunkFollowedByLf ? 1 : 0);
+        const bool crLfAfter = node->own.endsWithCr && node->right && node->right->all.startsWithLf;
+        const qsizetype chunkBreaks = node->own.breaks - (crLfAfter ? 1 : 0);
         if (line <= chunkBreaks)
             return start + endOfBreak(node->chunk, line);
         line -= chunkBreaks;
