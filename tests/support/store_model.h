@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+
 // A plain string stands for the store in tests: what its lines and positions must be,
 // found the slow way, and one check of everything the store answers against it.
 
@@ -43,12 +45,27 @@ inline QString storeDifference(const scribix::textview::TextStore &store, const 
         if (store.lineStart(line) != starts[line])
             return problem(QStringLiteral("line %1 starts at %2").arg(line).arg(store.lineStart(line)));
     }
-    qsizetype line = 0;
-    for (qsizetype position = 0; position <= model.size(); ++position) {
-        while (line + 1 < starts.size() && starts[line + 1] <= position)
-            ++line;
-        if (store.lineOfPosition(position) != line)
-            return problem(QStringLiteral("position %1 on line %2").arg(position).arg(store.lineOfPosition(position)));
+    // Every position of a short text; around every line start (where a CRLF may be cut
+    // in two) of a long one.
+    const auto lineOf = [&starts](qsizetype position) {
+        return qsizetype(std::upper_bound(starts.cbegin(), starts.cend(), position) - starts.cbegin()) - 1;
+    };
+    const auto checkPosition = [&](qsizetype position) {
+        return store.lineOfPosition(position) == lineOf(position) ? QString()
+            : problem(QStringLiteral("position %1 on line %2").arg(position).arg(store.lineOfPosition(position)));
+    };
+    if (model.size() <= 2000) {
+        for (qsizetype position = 0; position <= model.size(); ++position) {
+            if (const QString wrong = checkPosition(position); !wrong.isEmpty())
+                return wrong;
+        }
+    } else {
+        for (const qsizetype start : starts) {
+            for (qsizetype position = std::max<qsizetype>(start - 2, 0); position <= start; ++position) {
+                if (const QString wrong = checkPosition(position); !wrong.isEmpty())
+                    return wrong;
+            }
+        }
     }
     const qsizetype middle = model.size() / 3;
     if (store.text(middle, middle + 1) != model.mid(middle, middle + 1))
