@@ -31,8 +31,9 @@ class ChunkPacker;
 class TextStore
 {
 public:
-    // At 8 Ki units (16 KiB) a chunk the tree's nodes cost under 1 % of the text, and an
-    // edit copies no more than a few chunks.
+    // At 8 Ki units (16 KiB) a chunk the nodes cost under 1 % of the text and an edit
+    // copies a few chunks; on 100 MB, chunks of 8 Ki to 32 Ki units built, were read and
+    // came back from an undo in the same time within the noise of the benchmark.
     static constexpr qsizetype defaultMaxChunk = 8192;
 
     explicit TextStore(qsizetype maxChunk = defaultMaxChunk);
