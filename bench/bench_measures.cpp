@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The measures of scribix_bench, each run in a process of its own so that its peak
 // memory is its own. Each prints its figures as lines "value NAME MILLISECONDS", then
 // "rss BYTES", the peak resident memory of the whole process.
@@ -109,7 +113,7 @@ public:
 class NoSettings final : public platform::SettingsStore
 {
 public:
-    void saveSetting(const QString &, const QString &, const QString &, const QString &) override { }
+    void saveSettings(const QString &, const QString &, const QList<Setting> &) override { }
 };
 
 // The main window on the real progress box and keystrokes, with the dialogs and

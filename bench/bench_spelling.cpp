@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How long a spelling check takes to walk a 1 MB text, against walking its words
 // without a dictionary in the same run.
 //

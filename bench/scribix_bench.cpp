@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The editor's speed and memory on large files, each figure printed beside a baseline
 // measured in the same run, so that the ratio holds on a busy machine.
 //

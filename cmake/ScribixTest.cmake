@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # scribix_add_test(NAME SOURCES src... LIBS lib... [X11])
 # Builds one Qt Test executable from its sources and links the library targets it tests.
 # Tests run on Qt's offscreen platform unless X11 is given, in which case they run

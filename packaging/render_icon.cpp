@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders an SVG to a square PNG: the icon theme's fixed sizes come from the same
 // drawing the window uses, through the same renderer.
 #include <QImage>

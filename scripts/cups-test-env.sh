@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by scripts/test.sh: print servers of the test run's own, so that the
 # printing tests meet a real CUPS scheduler without touching the machine's printers.
 #

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages that Scribix needs to build, run and test.
 # This file owns the package list; it installs only what is missing.
 set -euo pipefail
@@ -32,6 +37,11 @@ packages=(
   # package: the Debian package's dependencies and its checks, the desktop entry and
   # AppStream validators
   dpkg-dev binutils desktop-file-utils appstream
+  # package: Debian's package checker, a reader for the manual page, and gio, which
+  # says what a file manager offers for a file type
+  lintian man-db libglib2.0-bin
+  # test: the licence of every file, as the REUSE specification asks
+  reuse
 )
 
 missing=()

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package from an optimised build without sanitizers, installed
 # under /usr, and prints the package's path as the last line.
 set -euo pipefail

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Scribix (optimised, no sanitizers) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

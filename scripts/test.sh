@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Scribix with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
 # then every fuzz target for a bounded time, then the memcheck run of the real binary.
 set -euo pipefail

@@ -1,12 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "frm_about.h"
 
 #include "platform/colors.h"
 #include "platform/message_box.h"
+#include "platform/read_only_line_edit.h"
 #include "platform/units.h"
 
 #include <QDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <functional>
@@ -117,11 +121,10 @@ QWidget *frmAbout::createWindow()
 
     // The address can be selected and copied, never changed; without a border it reads
     // as part of the dialog.
-    auto *Text1 = new QLineEdit(QString::fromUtf8(buildInfo::contactAddress), window);
+    auto *Text1 = new platform::ReadOnlyLineEdit(QString::fromUtf8(buildInfo::contactAddress), window);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("Contact address"));
     Text1->setGeometry(twipsRect(360, 2520, 3255, 375));
-    Text1->setReadOnly(true);
     Text1->setFrame(false);
     QPalette palette = Text1->palette();
     palette.setColor(QPalette::Base, platform::toQColor(buttonFace, palette));

@@ -1,7 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "frm_main.h"
 
 #include "about/frm_about.h"
 #include "calculator/frm_calc.h"
+#include "command_line.h"
 #include "document/file_commands.h"
 #include "editing/edit_commands.h"
 #include "editing/spell_check_command.h"
@@ -437,6 +442,14 @@ void frmMain::cmdOpen_Click()
     runFileCommand([this] { document::fileOpen(*m_txtNotepad, cdbOpenSave, m_desktop.messageBox, m_desktop.progress); });
 }
 
+void frmMain::openFromCommandLine(const CommandLine &commandLine, QTextStream &errors)
+{
+    Q_ASSERT(m_txtNotepad);
+    runFileCommand([&] {
+        app::openFromCommandLine(commandLine, *m_txtNotepad, m_desktop.messageBox, m_desktop.progress, errors);
+    });
+}
+
 void frmMain::cmdSave_Click()
 {
     saveAs();
@@ -544,14 +557,13 @@ void frmMain::Form_Unload(bool &cancel)
 
     if (window()->isMinimized())
         return;
-    const auto save = [this](const QString &key, int pixels) {
-        m_desktop.settings.saveSetting(platform::applicationTitle, QStringLiteral("Settings"), key,
-                                       QString::number(pixels * platform::twipsPerPixel));
-    };
-    save(QStringLiteral("MainLeft"), window()->frameGeometry().left());
-    save(QStringLiteral("MainTop"), window()->frameGeometry().top());
-    save(QStringLiteral("MainWidth"), window()->frameGeometry().width());
-    save(QStringLiteral("MainHeight"), window()->frameGeometry().height());
+    const auto twips = [](int pixels) { return QString::number(pixels * platform::twipsPerPixel); };
+    const QRect frame = window()->frameGeometry();
+    m_desktop.settings.saveSettings(platform::applicationTitle, QStringLiteral("Settings"),
+                                    {{QStringLiteral("MainLeft"), twips(frame.left())},
+                                     {QStringLiteral("MainTop"), twips(frame.top())},
+                                     {QStringLiteral("MainWidth"), twips(frame.width())},
+                                     {QStringLiteral("MainHeight"), twips(frame.height())}});
 }
 
 } // namespace scribix::app

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "document/print_command.h"
@@ -16,6 +20,7 @@
 class QAction;
 class QMainWindow;
 class QPushButton;
+class QTextStream;
 
 namespace scribix::platform {
 class PlainTextArea;
@@ -38,6 +43,8 @@ enum class Scheme;
 }
 
 namespace scribix::app {
+
+struct CommandLine;
 
 // The main window: the text area that holds the document, the menu tree, the toolbar
 // and the status bar. Its handlers route each command to the subsystem that does it.
@@ -64,6 +71,8 @@ public:
     void mnuFileExit_Click();
     void cmdOpen_Click();
     void cmdSave_Click();
+    // The file named on the command line, opened as Open would once the window shows.
+    void openFromCommandLine(const CommandLine &commandLine, QTextStream &errors);
     void mnuFilePrint_Click();
     void mnuEditSpellCheck_Click();
 

@@ -1,3 +1,8 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/command_line.h"
 #include "app/frm_main.h"
 #include "app/module1.h"
 #include "platform/accessibility.h"
@@ -21,10 +26,22 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+    // Read before the window system is reached, so that --help works without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const scribix::app::CommandLine commandLine = scribix::app::parseCommandLine(arguments);
+    if (commandLine.action != scribix::app::CommandLine::Action::Start) {
+        const QByteArray text = commandLine.text.toLocal8Bit();
+        std::fputs(text.constData(), commandLine.action == scribix::app::CommandLine::Action::Refuse ? stderr : stdout);
+        return commandLine.exitStatus();
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scribix"));
     QApplication::setOrganizationName(QStringLiteral("Scribix"));
@@ -55,7 +72,7 @@ int main(int argc, char *argv[])
     spellingServer.registerIn(automation);
     QObject::connect(&forms, &scribix::platform::Forms::allUnloaded, &application, &QApplication::quit);
 
-    scribix::app::Module1::Main(desktop);
+    scribix::app::Module1::Main(desktop, commandLine);
     // Ended from outside, the program still unloads its windows and saves its placement.
     const scribix::platform::SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &scribix::platform::SessionEnd::ending, [] { scribix::app::mainWindow->unload(); });

@@ -1,4 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
+
+#include "command_line.h"
 
 namespace scribix::platform {
 struct Desktop;
@@ -13,8 +19,9 @@ class frmMain;
 inline frmMain *mainWindow = nullptr;
 
 namespace Module1 {
-// Start-up: creates the main window, keeps it in mainWindow and shows it.
-void Main(const platform::Desktop &desktop);
+// Start-up: creates the main window, keeps it in mainWindow and shows it; then, once
+// the program's event loop runs, opens the command line's file in it.
+void Main(const platform::Desktop &desktop, const CommandLine &commandLine = {});
 } // namespace Module1
 
 } // namespace scribix::app

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "frm_calc.h"
 
 #include "platform/colors.h"
@@ -32,6 +36,9 @@ constexpr int clientHeight = 2970;
 constexpr QRect readoutRect = twipsRect(120, 105, 3000, 375);
 constexpr int keySize = 480;
 constexpr int zeroKeyWidth = 1080;
+// By index in the Operator array, as operatorCaptions.
+const std::array<QString, 5> operatorNames = { QStringLiteral("divide"), QStringLiteral("plus"),
+    QStringLiteral("multiply"), QStringLiteral("minus"), QStringLiteral("equals") };
 
 // The keypad in tab order; the "0" key, first, holds the focus when the window opens.
 // clang-format off
@@ -48,7 +55,7 @@ constexpr KeyDesign keypad[] = {
 
 // The display has no length limit. A number wider than the label shows its right end,
 // where the newest digits are, behind an ellipsis; the label's text (and so its
-// accessible name) stays the whole number.
+// accessible description) stays the whole number.
 class DisplayLabel final : public QLabel
 {
 public:
@@ -113,6 +120,8 @@ QPushButton *frmcalc::addKey(QWidget *window, const KeyDesign &design)
     const auto i = std::size_t(design.index);
     QString name;
     QString caption;
+    // What a screen reader says: the signs alone would be read as letters and marks.
+    QString spoken;
     QPushButton **control = nullptr;
     void (frmcalc::*handler)() = nullptr;
     switch (design.key) {
@@ -124,35 +133,42 @@ QPushButton *frmcalc::addKey(QWidget *window, const KeyDesign &design)
     case Key::Operator:
         name = QStringLiteral("Operator(%1)").arg(i);
         caption = QChar(operatorCaptions.at(i));
+        spoken = operatorNames.at(i);
         control = &m_Operator.at(i);
         break;
     case Key::Decimal:
         name = QStringLiteral("Decimal");
         caption = QStringLiteral(".");
+        spoken = QStringLiteral("decimal point");
         control = &m_Decimal;
         handler = &frmcalc::Decimal_Click;
         break;
     case Key::Percent:
         name = QStringLiteral("Percent");
         caption = QStringLiteral("%");
+        spoken = QStringLiteral("percent");
         control = &m_Percent;
         handler = &frmcalc::Percent_Click;
         break;
     case Key::Cancel:
         name = QStringLiteral("Cancel");
         caption = QStringLiteral("C");
+        spoken = QStringLiteral("clear");
         control = &m_Cancel;
         handler = &frmcalc::Cancel_Click;
         break;
     case Key::CancelEntry:
         name = QStringLiteral("CancelEntry");
         caption = QStringLiteral("CE");
+        spoken = QStringLiteral("clear entry");
         control = &m_CancelEntry;
         handler = &frmcalc::CancelEntry_Click;
         break;
     }
     auto *button = new QPushButton(caption, window);
     button->setObjectName(name);
+    if (!spoken.isEmpty())
+        button->setAccessibleName(spoken);
     const bool wide = design.key == Key::Number && design.index == 0;
     button->setGeometry(twipsRect(design.left, design.top, wide ? zeroKeyWidth : keySize, keySize));
     // Enter activates the focused key as Space does.
@@ -184,6 +200,8 @@ QWidget *frmcalc::createWindow()
 
     m_Readout = new DisplayLabel(window);
     m_Readout->setObjectName(QStringLiteral("Readout"));
+    // Named for what it is; the number it shows is its description.
+    m_Readout->setAccessibleName(QStringLiteral("Display"));
     m_Readout->setGeometry(readoutRect);
     m_Readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_Readout->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -215,9 +233,8 @@ void frmcalc::releaseControls()
 
 void frmcalc::showDisplay()
 {
-    // A key's modal message may outlast the window's controls.
-    if (m_Readout)
-        m_Readout->setText(m_engine.display());
+    m_Readout->setText(m_engine.display());
+    m_Readout->setAccessibleDescription(m_Readout->text());
 }
 
 void frmcalc::Form_Load()

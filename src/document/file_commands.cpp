@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "file_commands.h"
 
 #include "text_codec.h"
@@ -15,6 +19,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <future>
 #include <memory>
 #include <new>
@@ -45,9 +50,11 @@ class OpenTask final : public platform::ProgressTask
 public:
     enum class Outcome { Opened, Failed, TooLarge, NoMemory };
 
-    OpenTask(const QString &path, platform::TextLoader &text)
+    using Reader = std::function<ReadResult(FileProgress &)>;
+
+    OpenTask(Reader reader, platform::TextLoader &text)
         : m_text(text)
-        , m_reading(std::async(std::launch::async, [this, path] { read(path); }))
+        , m_reading(std::async(std::launch::async, [this, reader = std::move(reader)] { read(reader); }))
     {
     }
 
@@ -82,14 +89,17 @@ public:
 
     Outcome outcome() const { return m_outcome; }
     qint64 size() const { return m_size; }
+    // Why it Failed.
+    const QString &reason() const { return m_reason; }
 
 private:
     // On the worker thread.
-    void read(const QString &path)
+    void read(const Reader &reader)
     {
         try {
-            const ReadResult file = readFile(path, maxOpenSize, &m_file);
+            const ReadResult file = reader(m_file);
             m_size = file.size;
+            m_reason = file.reason;
             if (file.status == ReadResult::Status::TooLarge)
                 m_outcome = Outcome::TooLarge;
             if (file.status != ReadResult::Status::Read)
@@ -105,6 +115,7 @@ private:
     FileProgress m_file;
     Outcome m_outcome = Outcome::Failed;
     qint64 m_size = 0;
+    QString m_reason;
     QString m_decoded;
     std::unique_ptr<platform::TextLoad> m_load;
     // Last, so that it is destroyed first: its destructor waits for the worker.
@@ -169,6 +180,42 @@ void tooLarge(MessageBox &messages, const QString &path, qint64 size)
         MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
 }
 
+// Reads with reader and puts the text in under progress: what Open does once it knows
+// its file. The reason when the file could not be read, which Open does not show.
+std::optional<QString> openWith(const OpenTask::Reader &reader, const QString &name, platform::TextLoader &text,
+    MessageBox &messages, platform::Progress &progress)
+{
+    OpenTask::Outcome outcome;
+    qint64 size = 0;
+    QString reason;
+    {
+        const platform::BusyCursor busy;
+        OpenTask task(reader, text);
+        // Cancelled, the task's end brings the previous text back.
+        if (!progress.run(QStringLiteral("Opening \"%1\"...").arg(QFileInfo(name).fileName()), task))
+            return std::nullopt;
+        outcome = task.outcome();
+        size = task.size();
+        reason = task.reason();
+    }
+    switch (outcome) {
+    case OpenTask::Outcome::Opened:
+        break;
+    case OpenTask::Outcome::Failed:
+        return reason;
+    case OpenTask::Outcome::TooLarge:
+        tooLarge(messages, name, size);
+        break;
+    case OpenTask::Outcome::NoMemory:
+        messages.show(QStringLiteral("\"%1\" could not be opened: there is not enough free memory for it. "
+                                     "The text in the window is unchanged.")
+                          .arg(name),
+            MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void fileNew(platform::TextArea &text)
@@ -176,8 +223,8 @@ void fileNew(platform::TextArea &text)
     text.setText(QString());
 }
 
-void fileOpen(platform::TextLoader &text, platform::FileDialog &dialog, MessageBox &messages,
-              platform::Progress &progress)
+void fileOpen(
+    platform::TextLoader &text, platform::FileDialog &dialog, MessageBox &messages, platform::Progress &progress)
 {
     dialog.cancelError = true;
     dialog.filter = openFilter;
@@ -187,32 +234,22 @@ void fileOpen(platform::TextLoader &text, platform::FileDialog &dialog, MessageB
     } catch (const platform::DialogCancelled &) {
         return;
     }
-    const QString path = dialog.fileName;
-    OpenTask::Outcome outcome;
-    qint64 size = 0;
-    {
-        const platform::BusyCursor busy;
-        OpenTask task(path, text);
-        // Cancelled, the task's end brings the previous text back.
-        if (!progress.run(QStringLiteral("Opening \"%1\"...").arg(QFileInfo(path).fileName()), task))
-            return;
-        outcome = task.outcome();
-        size = task.size();
-    }
-    switch (outcome) {
-    case OpenTask::Outcome::Opened:
-    case OpenTask::Outcome::Failed:
-        break;
-    case OpenTask::Outcome::TooLarge:
-        tooLarge(messages, path, size);
-        break;
-    case OpenTask::Outcome::NoMemory:
-        messages.show(QStringLiteral("\"%1\" could not be opened: there is not enough free memory for it. "
-                                     "The text in the window is unchanged.")
-                          .arg(path),
-            MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
-        break;
-    }
+    // A file that cannot be read says nothing here.
+    fileOpenPath(text, dialog.fileName, messages, progress);
+}
+
+std::optional<QString> fileOpenPath(
+    platform::TextLoader &text, const QString &path, MessageBox &messages, platform::Progress &progress)
+{
+    return openWith(
+        [path](FileProgress &file) { return readFile(path, maxOpenSize, &file); }, path, text, messages, progress);
+}
+
+std::optional<QString> fileOpenStream(
+    platform::TextLoader &text, int fd, const QString &name, MessageBox &messages, platform::Progress &progress)
+{
+    return openWith(
+        [fd](FileProgress &file) { return readStream(fd, maxOpenSize, &file); }, name, text, messages, progress);
 }
 
 SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dialog, MessageBox &messages,

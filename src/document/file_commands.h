@@ -1,6 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
+
+#include <optional>
 
 namespace scribix::platform {
 class FileDialog;
@@ -27,6 +33,17 @@ void fileNew(platform::TextArea &text);
 // at a time, under progress: Cancel there leaves the text as it was, like a failed Open.
 void fileOpen(platform::TextLoader &text, platform::FileDialog &dialog, platform::MessageBox &messages,
               platform::Progress &progress);
+
+// Opens path as Open does once the user has picked it, with the same limits, messages
+// and progress, and gives the system's reason when the file cannot be read, which
+// Open itself does not tell. Nothing when it opened, or the user cancelled it.
+std::optional<QString> fileOpenPath(
+    platform::TextLoader &text, const QString &path, platform::MessageBox &messages, platform::Progress &progress);
+
+// The same for what fd gives to its end, a pipe as well as a file (standard input);
+// name stands for it in the messages.
+std::optional<QString> fileOpenStream(platform::TextLoader &text, int fd, const QString &name,
+    platform::MessageBox &messages, platform::Progress &progress);
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 

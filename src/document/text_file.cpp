@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "text_file.h"
 
 #include <QFile>
@@ -7,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -296,31 +301,47 @@ AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, 
     return {};
 }
 
-} // namespace
-
-ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
+ReadResult readFailure(int error)
 {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer.
-    const FileDescriptor fd = openFile(QFile::encodeName(path), O_RDONLY | O_NONBLOCK);
-    struct stat st = {};
-    if (!fd.isValid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    if (st.st_size > limit)
-        return { ReadResult::Status::TooLarge, {}, st.st_size };
+    return { ReadResult::Status::Failed, {}, 0, systemReason(error) };
+}
 
-    QByteArray bytes(st.st_size, Qt::Uninitialized);
+// Waits until fd has bytes to read or has ended; false when progress asked to stop
+// first. A pipe's writer may take its time, or never close it.
+bool waitForBytes(int fd, FileProgress *progress)
+{
+    if (!progress)
+        return true;
+    pollfd wanted = { fd, POLLIN, 0 };
+    while (!progress->stopRequested) {
+        const int ready = ::poll(&wanted, 1, 50);
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return true; // what read() then gets: bytes, the end or the error
+    }
+    return false;
+}
+
+// Reads the open fd, whose status is st, to its end.
+ReadResult readToEnd(int fd, const struct stat &st, qint64 limit, FileProgress *progress)
+{
+    // Only a regular file's size says what is coming.
+    const qint64 size = S_ISREG(st.st_mode) ? st.st_size : 0;
+    if (size > limit)
+        return { ReadResult::Status::TooLarge, {}, size, {} };
+
+    QByteArray bytes(size, Qt::Uninitialized);
     qsizetype total = 0;
     const qsizetype slice = progress ? progressSlice : bytes.size();
     if (progress) {
-        progress->total = st.st_size;
+        progress->total = size;
         progress->stoppable = true;
     }
     while (total < bytes.size()) {
         if (progress && progress->stopRequested)
-            return { ReadResult::Status::Stopped, {}, 0 };
-        const ssize_t got = readSome(fd.get(), bytes.data() + total, std::min(slice, bytes.size() - total));
+            return { ReadResult::Status::Stopped, {}, 0, {} };
+        const ssize_t got = readSome(fd, bytes.data() + total, std::min(slice, bytes.size() - total));
         if (got < 0)
-            return {};
+            return readFailure(errno);
         if (got == 0)
             break; // it shrank meanwhile
         total += got;
@@ -328,17 +349,52 @@ ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
             progress->done = total;
     }
     bytes.truncate(total);
-    // The file may hold more than its size said: it grew meanwhile, or it is generated
-    // as it is read (/proc).
+    // The file may hold more than its size said: it grew meanwhile, it is generated
+    // as it is read (/proc), or it is a pipe.
     char chunk[65536];
-    for (ssize_t got = 0; (got = readSome(fd.get(), chunk, sizeof chunk)) != 0;) {
+    for (;;) {
+        if (!waitForBytes(fd, progress))
+            return { ReadResult::Status::Stopped, {}, 0, {} };
+        const ssize_t got = readSome(fd, chunk, sizeof chunk);
+        if (got == 0)
+            break;
         if (got < 0)
-            return {};
+            return readFailure(errno);
         bytes.append(chunk, got);
+        if (progress)
+            progress->done = bytes.size();
         if (bytes.size() > limit)
-            return { ReadResult::Status::TooLarge, {}, bytes.size() };
+            return { ReadResult::Status::TooLarge, {}, bytes.size(), {} };
     }
-    return { ReadResult::Status::Read, std::move(bytes) };
+    return { ReadResult::Status::Read, std::move(bytes), 0, {} };
+}
+
+} // namespace
+
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
+{
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    const FileDescriptor fd = openFile(QFile::encodeName(path), O_RDONLY | O_NONBLOCK);
+    struct stat st = {};
+    if (!fd.isValid() || ::fstat(fd.get(), &st) != 0)
+        return readFailure(errno);
+    if (!S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? readFailure(EISDIR)
+                                   : ReadResult { ReadResult::Status::Failed, {}, 0, notRegularReason() };
+    return readToEnd(fd.get(), st, limit, progress);
+}
+
+ReadResult readStream(int fd, qint64 limit, FileProgress *progress)
+{
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0)
+        return readFailure(errno);
+    if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+        return readToEnd(fd, st, limit, progress);
+    if (S_ISDIR(st.st_mode))
+        return readFailure(EISDIR);
+    return { ReadResult::Status::Failed, {}, 0,
+        ::isatty(fd) ? QStringLiteral("Is a terminal, not a file or a pipe") : QStringLiteral("Not a file or a pipe") };
 }
 
 WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QByteArray>
@@ -23,12 +27,19 @@ struct ReadResult {
     Status status = Status::Failed;
     QByteArray bytes;
     qint64 size = 0; // the file's size, when TooLarge
+    QString reason; // the system's, when Failed
 };
 
 // Reads the whole of a regular file. A FIFO, device or directory fails at once
 // instead of blocking; a file of more than limit bytes is TooLarge and is not read.
 // Reading can be stopped at any time.
 ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress = nullptr);
+
+// Reads what fd gives from where it stands to its end, as readFile does: a regular
+// file, or a pipe or socket, which ends when its writer closes it. A terminal or any
+// other device fails at once, since it may never end. Waiting for a slow writer can
+// be stopped too.
+ReadResult readStream(int fd, qint64 limit, FileProgress *progress = nullptr);
 
 struct WriteResult {
     enum class Status { Written, Failed, Stopped };

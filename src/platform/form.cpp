@@ -1,11 +1,40 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "form.h"
 
 #include "restore_active_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 
 namespace scribix::platform {
+
+Forms::Forms()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+// Without a window manager every change of the keyboard focus is a request of ours to
+// the X server, which ignores one stamped earlier than the last focus change (say, the
+// revert when a focused box is unmapped). The server's focus then rests on the root
+// window: keys still reach the window under the pointer, but nothing of ours is active,
+// so its shortcuts and access keys are dead and Alt+F types an "f". A key arriving at a
+// window of the program while none is active makes that window the active one before
+// the key's shortcuts are looked up, and asks the server again with the key's fresh time.
+bool Forms::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && !QApplication::activeWindow() && watched->isWidgetType()) {
+        QWidget *window = static_cast<QWidget *>(watched)->window();
+        if (window->isVisible()) {
+            QApplication::setActiveWindow(window);
+            window->activateWindow();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void Forms::add(Form *form)
 {
@@ -51,8 +80,24 @@ bool Form::unload()
     return runUnload();
 }
 
+// A modal box (a message box, a file or spelling dialog, a progress box) runs its own
+// event loop inside the handler that opened it, and through it the accessibility bus, a
+// timer or SIGTERM can still ask any window to go. Unloading then would delete a window
+// that is the parent of the running box, a stack object in that handler, and the handler
+// would return to controls that are gone. So no window unloads while a box runs: the
+// request waits until the box has closed and the handler has returned to the event loop.
 bool Form::runUnload()
 {
+    if (QWidget *box = runningBox()) {
+        m_unloadWaiting = true;
+        if (m_waitingFor != box) {
+            stopWaiting();
+            m_waitingFor = box;
+            box->installEventFilter(this);
+            connect(box, &QObject::destroyed, this, &Form::unloadAfterBox, Qt::QueuedConnection);
+        }
+        return false;
+    }
     bool cancel = false;
     Form_Unload(cancel);
     if (cancel)
@@ -67,6 +112,41 @@ bool Form::runUnload()
     window->deleteLater();
     emit unloaded();
     return true;
+}
+
+// A modal window that is none of the loaded windows: the window of a modal Form unloads
+// by itself and ends its own loop.
+QWidget *Form::runningBox() const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return nullptr;
+    for (const Form *form : m_forms.loaded()) {
+        if (form->window() == modal)
+            return nullptr;
+    }
+    return modal;
+}
+
+void Form::unloadAfterBox()
+{
+    if (!m_unloadWaiting)
+        return;
+    // Hidden but kept for later, or shown again: wait on while it is the running box.
+    if (m_waitingFor && m_waitingFor == runningBox())
+        return;
+    stopWaiting();
+    m_unloadWaiting = false;
+    unload();
+}
+
+void Form::stopWaiting()
+{
+    if (m_waitingFor) {
+        m_waitingFor->removeEventFilter(this);
+        disconnect(m_waitingFor, &QObject::destroyed, this, &Form::unloadAfterBox);
+    }
+    m_waitingFor.clear();
 }
 
 void Form::show()
@@ -107,6 +187,10 @@ void Form::hide()
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
+    // Queued: the box hides inside its own loop, and the handler that opened it has
+    // yet to return.
+    if (watched == m_waitingFor && event->type() == QEvent::Hide)
+        QMetaObject::invokeMethod(this, &Form::unloadAfterBox, Qt::QueuedConnection);
     if (watched == m_window && event->type() == QEvent::Close) {
         if (runUnload())
             return false;

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QList>
@@ -10,16 +14,22 @@ namespace scribix::platform {
 class Form;
 
 // The program's loaded windows in load order. The main window loads first and so is
-// always first; shutdown walks the list backwards.
+// always first; shutdown walks the list backwards. It also keeps the keyboard with the
+// window that keys arrive at (see eventFilter).
 class Forms : public QObject
 {
     Q_OBJECT
 public:
+    Forms();
+
     const QList<Form *> &loaded() const { return m_loaded; }
 
 signals:
     // The last loaded window has unloaded: the program ends.
     void allUnloaded();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class Form;
@@ -45,7 +55,8 @@ public:
     bool isLoaded() const { return !m_window.isNull(); }
     void load();
     // Asks the window whether it may go, then discards its controls. Returns false
-    // when the window refused.
+    // when the window refused, or when a box is running: the request is then carried
+    // out once the box has closed.
     bool unload();
     // Loads if needed, then shows modeless.
     void show();
@@ -72,9 +83,15 @@ protected:
 
 private:
     bool runUnload();
+    QWidget *runningBox() const;
+    void unloadAfterBox();
+    void stopWaiting();
 
     Forms &m_forms;
     QPointer<QWidget> m_window;
+    // An unload request waits for this box, while it runs.
+    bool m_unloadWaiting = false;
+    QPointer<QWidget> m_waitingFor;
 };
 
 } // namespace scribix::platform

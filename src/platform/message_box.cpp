@@ -1,15 +1,24 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "message_box.h"
 
 #include "restore_active_window.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+
+#include <memory>
 
 namespace scribix::platform {
 
 MessageBox::Answer QtMessageBox::show(const QString &prompt, Buttons buttons, Icon icon, const QString &title)
 {
     const RestoreActiveWindow owner;
+    // Outlives the box, which keeps a pointer to it.
+    std::unique_ptr<QLabel> iconLabel;
     QMessageBox box(owner.window());
     box.setWindowTitle(title.isEmpty() ? applicationTitle : title);
     box.setText(prompt);
@@ -26,6 +35,23 @@ MessageBox::Answer QtMessageBox::show(const QString &prompt, Buttons buttons, Ic
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
+    }
+    // A screen reader meets the icon as a label without text: it says what the icon
+    // means. Without an icon the label stays there, empty and hidden, so it leaves the
+    // box, which is then read as its text and buttons only.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        switch (icon) {
+        case Icon::None:
+            iconLabel.reset(label);
+            label->setParent(nullptr);
+            break;
+        case Icon::Information:
+            label->setAccessibleName(QStringLiteral("Information"));
+            break;
+        case Icon::Exclamation:
+            label->setAccessibleName(QStringLiteral("Warning"));
+            break;
+        }
     }
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "plain_text_area.h"
 
 #include <QInputMethodEvent>
@@ -787,9 +791,10 @@ bool PlainTextArea::replaceDeletion(QKeyEvent *event)
     return true;
 }
 
-void PlainTextArea::onContentsChange(int position, int removed, int added)
+// What is known of the exact text from a changed position on; also called for Qt's
+// accessibility events about a change, which may come before contentsChange reaches here.
+void PlainTextArea::forgetFrom(int position) const
 {
-    Q_UNUSED(removed);
     if (m_textValid) {
         m_textValid = false;
         m_text = QString();
@@ -799,6 +804,12 @@ void PlainTextArea::onContentsChange(int position, int removed, int added)
     const std::size_t keep = block < 0 ? 1 : static_cast<std::size_t>(block) + 1;
     if (keep < m_starts.size())
         m_starts.resize(keep);
+}
+
+void PlainTextArea::onContentsChange(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    forgetFrom(position);
 
     if (!m_ownEdit) {
         m_checkFrom = m_checkFrom < 0 ? position : std::min(m_checkFrom, position);

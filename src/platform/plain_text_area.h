@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "text_area.h"
@@ -80,6 +84,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    friend class TextAreaAccessible;
+
     // Continuation: the start of the next piece of a long line, no character at all.
     enum class LineBreak : int { None = 0, CrLf, Lf, Cr, ParagraphSeparator, FrameStart, FrameEnd, Continuation };
     static constexpr int breakKinds = static_cast<int>(LineBreak::Continuation) + 1;
@@ -120,6 +126,7 @@ private:
     void stepOverContinuation(QKeyEvent *event);
     bool isReserved(const QKeyEvent *event) const;
 
+    void forgetFrom(int position) const;
     void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
 

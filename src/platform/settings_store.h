@@ -1,5 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace scribix::platform {
@@ -8,18 +13,32 @@ namespace scribix::platform {
 class SettingsStore
 {
 public:
+    struct Setting {
+        QString key;
+        QString value;
+        bool operator==(const Setting &) const = default;
+    };
+
     virtual ~SettingsStore() = default;
-    virtual void saveSetting(const QString &appName, const QString &section, const QString &key, const QString &value)
-        = 0;
+    // Writes the settings of one section together, in one pass over the file.
+    virtual void saveSettings(const QString &appName, const QString &section, const QList<Setting> &settings) = 0;
 };
 
 // QSettings in INI format, user scope: the file is
 // $XDG_CONFIG_HOME/<organization>/<appName>.ini (~/.config by default).
+//
+// The settings are written as the program ends, so no file in that place may stall or
+// redirect the write: a FIFO, device or folder there is left alone and the write given
+// up; a symbolic link, or a file over maxKeptSize, is replaced by a file of the settings
+// alone, the link's target untouched; lines that are no settings are left out. Each of
+// these says so on standard error.
 class QtSettingsStore final : public SettingsStore
 {
 public:
+    static constexpr qint64 maxKeptSize = qint64(1) << 20;
+
     explicit QtSettingsStore(const QString &organization);
-    void saveSetting(const QString &appName, const QString &section, const QString &key, const QString &value) override;
+    void saveSettings(const QString &appName, const QString &section, const QList<Setting> &settings) override;
 
 private:
     QString m_organization;

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one place that speaks Enchant's C API.
 #include "enchant_dictionaries.h"
 

@@ -1,8 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "about/frm_about.h"
 
 #include "fixture_files.h"
 #include "test_desktop.h"
 
+#include "platform/accessibility.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -32,6 +39,7 @@ class TestFrmAbout : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void dialogAsDesigned();
@@ -56,6 +64,12 @@ private:
     std::unique_ptr<TestDesktop> m_desktop;
     std::unique_ptr<frmAbout> m_about;
 };
+
+void TestFrmAbout::initTestCase()
+{
+    // As at start-up: before any control has an accessible interface.
+    scribix::platform::installAccessibleRoles();
+}
 
 void TestFrmAbout::init()
 {
@@ -228,6 +242,21 @@ void TestFrmAbout::addressIsReadOnlyButSelectable()
     QCOMPARE(address->selectedText(), text);
     QTest::keyClick(address, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), text);
+
+    // A screen reader finds it read-only, never editable as well, and reads the
+    // address and the selection.
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(address);
+    QVERIFY(field->state().readOnly);
+    QVERIFY(!field->state().editable);
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Contact address"));
+    QCOMPARE(field->text(QAccessible::Value), text);
+    QAccessibleTextInterface *reading = field->textInterface();
+    QVERIFY(reading);
+    QCOMPARE(reading->text(0, reading->characterCount()), text);
+    int start = -1;
+    int end = -1;
+    reading->selection(0, &start, &end);
+    QCOMPARE(end - start, text.size());
 }
 
 void TestFrmAbout::systemInfoButtonStartsTheToolAndStaysOpen()

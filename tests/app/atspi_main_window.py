@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads the running main window from outside through AT-SPI, as a screen reader does,
 and works it from the keyboard alone. Exits non-zero with every fault it found."""
 import subprocess
@@ -146,8 +150,44 @@ check_names(about)
 address = find(about, pyatspi.ROLE_TEXT, "Contact address")
 if check(address is not None, "no text field named Contact address in the About box"):
     check("@" in text_of(address), f"the contact address reads {text_of(address)!r}")
+    check(has(address, pyatspi.STATE_READ_ONLY) and not has(address, pyatspi.STATE_EDITABLE),
+          "the contact address is not read-only text alone")
 xdotool("key", "Escape")
 wait_for("Escape to close the About box", lambda: not has(about, pyatspi.STATE_SHOWING), timeout=10)
+
+
+def press(node):
+    """Presses through the bus and returns the seconds the call took to answer."""
+    action = node.queryAction()
+    started = time.monotonic()
+    action.doAction(next(i for i in range(action.nActions) if action.getName(i).lower() == "press"))
+    return time.monotonic() - started
+
+
+# A screen reader's press is not blocked by a modal box. This test's registry has no
+# System Info tool, so the About box's button shows a message box; OK pressed in the
+# About box meanwhile leaves it until the message has been answered, then it closes.
+xdotool("key", "--delay", "50", "alt+h", "a")
+about = wait_for("Alt+H, A to open the About box again",
+                 lambda: find(app, pyatspi.ROLE_DIALOG, "About Scribix"), timeout=10)
+press(find(about, pyatspi.ROLE_PUSH_BUTTON, "System Info..."))
+unavailable = wait_for("the System Info message", lambda: next(
+    (w for w in app if w is not None and find(w, pyatspi.ROLE_LABEL,
+                                              "System Information Is Unavailable At This Time")), None), timeout=10)
+press(find(about, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+time.sleep(0.5)
+check(has(about, pyatspi.STATE_SHOWING), "the About box went while its message box was up")
+press(find(unavailable, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+wait_for("the About box to close once its message is answered",
+         lambda: not has(about, pyatspi.STATE_SHOWING), timeout=10)
+
+# The toolbar's Open answers the press before its dialog's loop starts.
+seconds = press(find(toolbar, pyatspi.ROLE_PUSH_BUTTON, "Open File"))
+check(seconds < 2, f"the Open button answered its press after {seconds:.1f} s")
+wait_for("the Open dialog", lambda: len([w for w in app if w is not None and w.name == "Scribix"]) == 2, timeout=10)
+xdotool("key", "Escape")
+wait_for("Escape to cancel the Open dialog",
+         lambda: len([w for w in app if w is not None and has(w, pyatspi.STATE_SHOWING)]) == 1, timeout=10)
 wait_for("the text area to have the focus back", lambda: has(document, pyatspi.STATE_FOCUSED), timeout=10)
 
 # The calculator: F11 opens it, every key is named, Tab reaches each key and Space
@@ -157,9 +197,10 @@ def top_window(name):
     return next((w for w in app if w is not None and w.name == name), None)
 
 
+# The display is named for what it is; the number is its description.
 def readout_text(readout):
     readout.clear_cache()
-    return readout.name
+    return readout.description
 
 
 def focused_key(calculator):
@@ -167,15 +208,15 @@ def focused_key(calculator):
                  if b.getRole() == pyatspi.ROLE_PUSH_BUTTON and has(b, pyatspi.STATE_FOCUSED)), None)
 
 
-def press_from_keyboard(calculator, caption):
+def press_from_keyboard(calculator, spoken):
     for _ in range(25):
         key = wait_for("a focused calculator key", lambda: focused_key(calculator), timeout=5)
-        if key.name == caption:
+        if key.name == spoken:
             xdotool("key", "space")
             return
         xdotool("key", "Tab")
         wait_for("Tab to move the focus", lambda: focused_key(calculator) not in (None, key), timeout=5)
-    faults.append(f"Tab never reached the calculator key {caption!r}")
+    faults.append(f"Tab never reached the calculator key {spoken!r}")
 
 
 xdotool("key", "F11")
@@ -183,11 +224,14 @@ calculator = wait_for("F11 to open the calculator", lambda: top_window("Tallymax
 check(calculator.getRole() == pyatspi.ROLE_FRAME, f"the calculator is a {calculator.getRoleName()}, not a window")
 check_names(calculator)
 keys = sorted(b.name for b in descendants(calculator) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON)
-check(keys == sorted(["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+", "-", "X", "/",
-                      "=", "%", "C", "CE"]), f"calculator keys read {keys}")
+# The signs are read as words a listener understands.
+check(keys == sorted(["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "decimal point", "plus", "minus",
+                      "multiply", "divide", "equals", "percent", "clear", "clear entry"]),
+      f"calculator keys read {keys}")
 labels = [node for node in descendants(calculator) if node.getRole() == pyatspi.ROLE_LABEL]
 if check(len(labels) == 1, f"the calculator shows {len(labels)} labels, want its display alone"):
     readout = labels[0]
+    check(readout.name == "Display", f"the display is named {readout.name!r}")
     opening = readout_text(readout)
     check(opening[:1] == "0" and len(opening) == 2, f"the display opens with {opening!r}")
     calc_window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tallymax$"], check=True,
@@ -199,8 +243,8 @@ if check(len(labels) == 1, f"the calculator shows {len(labels)} labels, want its
     # An entry shows the locale's decimal separator after its digits, as the display
     # opened; a result shows none.
     wait_for("the display to read the entry", lambda: readout_text(readout) == "7" + opening[1:], timeout=10)
-    for caption in ["+", "2", "="]:
-        press_from_keyboard(calculator, caption)
+    for spoken in ["plus", "2", "equals"]:
+        press_from_keyboard(calculator, spoken)
     wait_for("the display to read the result 9", lambda: readout_text(readout) == "9", timeout=10)
 
 if faults:

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts the real binary on its own X server and accessibility bus, reads it through
 # AT-SPI as a screen reader would, then closes it as a desktop would.
 set -euo pipefail

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Asks an X window to close the way a window manager does: WM_DELETE_WINDOW."""
 import sys
 

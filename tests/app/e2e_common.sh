@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the end-to-end scripts: sourced with the path of the binary as $1. Runs the
 # script again under its own Xvfb, starts the binary there with its settings in a
 # temporary home, finds its window and gives it the focus ($win, process $pid, output

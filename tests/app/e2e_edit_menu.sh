@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts the real binary under Xvfb, types into it with xdotool and works the Edit
 # menu from the keyboard (Alt+E and the items' access keys) as a user would. The text
 # is read back from outside through the X clipboard: Select All, then Copy.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts the real binary under Xvfb, finds its window, types into it, checks its size
 # and closes it through the window manager protocol, as a desktop would.
 set -euo pipefail

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # File, Print in the real binary under Xvfb, against the test print servers that
 # scripts/test.sh starts (scripts/cups-test-env.sh), driven from outside as a user would:
 #   1. Ctrl+P on the default queue: the "Printing" window shows and the queue's PDF

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Drives the real binary as a user would. Types text, saves it with Ctrl+A through Qt's
 # own file dialog and checks the file's bytes; saves again onto the proposed name and
 # answers the dialog's replace question; closes the window and checks the placement in

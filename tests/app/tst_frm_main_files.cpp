@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/frm_main.h"
 
 #include "platform/text_area.h"
@@ -272,7 +276,7 @@ void TestFrmMainFiles::closeWaitsForAFileCommand()
     QVERIFY(loadedMeanwhile);
     QVERIFY(!m_main->isLoaded());
     QCOMPARE(contentOf(file), save ? QByteArray("in the window\r\n") : QByteArray("on disk"));
-    QCOMPARE(m_desktop->settings.writes().size(), 4);
+    QCOMPARE(m_desktop->settings.writes().size(), 1);
 }
 
 void TestFrmMainFiles::expectPlacementSaved(const QRect &frame)
@@ -281,9 +285,9 @@ void TestFrmMainFiles::expectPlacementSaved(const QRect &frame)
     const QString section = QStringLiteral("Settings");
     const auto twips = [](int pixels) { return QString::number(pixels * 15); };
     QCOMPARE(m_desktop->settings.writes(),
-        (QList<RecordingSettingsStore::Write> { { app, section, "MainLeft", twips(frame.left()) },
-            { app, section, "MainTop", twips(frame.top()) }, { app, section, "MainWidth", twips(frame.width()) },
-            { app, section, "MainHeight", twips(frame.height()) } }));
+        (QList<RecordingSettingsStore::Write> { { app, section,
+            { { "MainLeft", twips(frame.left()) }, { "MainTop", twips(frame.top()) },
+                { "MainWidth", twips(frame.width()) }, { "MainHeight", twips(frame.height()) } } } }));
 }
 
 void TestFrmMainFiles::shutdownUnloadsOthersNewestFirstThenSavesPlacement()
@@ -306,7 +310,7 @@ void TestFrmMainFiles::shutdownUnloadsOthersNewestFirstThenSavesPlacement()
     QCOMPARE(unloads, (QStringList { "about", "printing", "calculator" }));
     QVERIFY(m_desktop->forms.loaded().isEmpty());
     expectPlacementSaved(frame);
-    QVERIFY(m_desktop->settings.writes().constFirst().value.startsWith(QLatin1Char('-')));
+    QVERIFY(m_desktop->settings.writes().constFirst().settings.constFirst().value.startsWith(QLatin1Char('-')));
 }
 
 void TestFrmMainFiles::minimisedShutdownSavesNothing()

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs with QT_SCALE_FACTOR=2, as on a HiDPI screen.
 #include "app/frm_main.h"
 

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts the real binary with a German number format, opens the calculator with F11,
 # clicks its keys where the design puts them and reads the display back through the
 # accessibility bus, as a screen reader would.

@@ -1,4 +1,9 @@
-"""Prints the text of the calculator's display, read through the accessibility bus."""
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Prints the number in the calculator's display, read through the accessibility bus
+(the display's name says what it is, its description holds the number)."""
 import sys
 
 import pyatspi
@@ -23,4 +28,6 @@ labels = [child for child in window if child is not None and child.getRole() == 
 if len(labels) != 1:
     sys.exit("expected one label in Tallymax, found %d" % len(labels))
 labels[0].clear_cache()
-print(labels[0].name)
+if labels[0].name != "Display":
+    sys.exit("the display is named %r, not 'Display'" % labels[0].name)
+print(labels[0].description)

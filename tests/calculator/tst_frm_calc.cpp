@@ -1,9 +1,14 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "calculator/frm_calc.h"
 
 #include "platform/units.h"
 
 #include "test_desktop.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -111,33 +116,35 @@ void TestFrmCalc::keysAsDesigned_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QString>("spoken");
     const struct {
         const char *name, *caption;
         int left, top, width;
+        const char *spoken;
     } keys[] = {
-        { "Number(7)", "7", 120, 600, 480 },
-        { "Number(8)", "8", 720, 600, 480 },
-        { "Number(9)", "9", 1320, 600, 480 },
-        { "Cancel", "C", 2040, 600, 480 },
-        { "CancelEntry", "CE", 2640, 600, 480 },
-        { "Number(4)", "4", 120, 1200, 480 },
-        { "Number(5)", "5", 720, 1200, 480 },
-        { "Number(6)", "6", 1320, 1200, 480 },
-        { "Operator(1)", "+", 2040, 1200, 480 },
-        { "Operator(3)", "-", 2640, 1200, 480 },
-        { "Number(1)", "1", 120, 1800, 480 },
-        { "Number(2)", "2", 720, 1800, 480 },
-        { "Number(3)", "3", 1320, 1800, 480 },
-        { "Operator(2)", "X", 2040, 1800, 480 },
-        { "Operator(0)", "/", 2640, 1800, 480 },
-        { "Number(0)", "0", 120, 2400, 1080 },
-        { "Decimal", ".", 1320, 2400, 480 },
-        { "Operator(4)", "=", 2040, 2400, 480 },
-        { "Percent", "%", 2640, 2400, 480 },
+        { "Number(7)", "7", 120, 600, 480, "7" },
+        { "Number(8)", "8", 720, 600, 480, "8" },
+        { "Number(9)", "9", 1320, 600, 480, "9" },
+        { "Cancel", "C", 2040, 600, 480, "clear" },
+        { "CancelEntry", "CE", 2640, 600, 480, "clear entry" },
+        { "Number(4)", "4", 120, 1200, 480, "4" },
+        { "Number(5)", "5", 720, 1200, 480, "5" },
+        { "Number(6)", "6", 1320, 1200, 480, "6" },
+        { "Operator(1)", "+", 2040, 1200, 480, "plus" },
+        { "Operator(3)", "-", 2640, 1200, 480, "minus" },
+        { "Number(1)", "1", 120, 1800, 480, "1" },
+        { "Number(2)", "2", 720, 1800, 480, "2" },
+        { "Number(3)", "3", 1320, 1800, 480, "3" },
+        { "Operator(2)", "X", 2040, 1800, 480, "multiply" },
+        { "Operator(0)", "/", 2640, 1800, 480, "divide" },
+        { "Number(0)", "0", 120, 2400, 1080, "0" },
+        { "Decimal", ".", 1320, 2400, 480, "decimal point" },
+        { "Operator(4)", "=", 2040, 2400, 480, "equals" },
+        { "Percent", "%", 2640, 2400, 480, "percent" },
     };
     for (const auto &k : keys)
         QTest::newRow(k.name) << QString::fromLatin1(k.name) << QString::fromLatin1(k.caption)
-                              << twipsRect(k.left, k.top, k.width, 480);
+                              << twipsRect(k.left, k.top, k.width, 480) << QString::fromLatin1(k.spoken);
 }
 
 void TestFrmCalc::keysAsDesigned()
@@ -145,10 +152,13 @@ void TestFrmCalc::keysAsDesigned()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QRect, rect);
+    QFETCH(QString, spoken);
     m_calc->load();
     auto *button = m_calc->window()->findChild<QPushButton *>(name);
     QVERIFY(button);
     QCOMPARE(button->text(), caption);
+    // What a screen reader says for the key: a word, not the caption's sign.
+    QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), spoken);
     QCOMPARE(button->geometry(), rect);
     QCOMPARE(button->font(), m_calc->window()->font());
 }
@@ -193,6 +203,10 @@ void TestFrmCalc::clickedKeysCompute()
     m_calc->showModeless();
     click(keys);
     QCOMPARE(m_calc->Readout().text(), display);
+    // A screen reader names the display and reads the number beside the name.
+    QAccessibleInterface *readout = QAccessible::queryAccessibleInterface(&m_calc->Readout());
+    QCOMPARE(readout->text(QAccessible::Name), QStringLiteral("Display"));
+    QCOMPARE(readout->text(QAccessible::Description), display);
 }
 
 void TestFrmCalc::keyboardActivatesTheFocusedKeyOnly()

@@ -1,4 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "document/file_commands.h"
+#include "document/text_codec.h"
 #include "document/text_file.h"
 
 #include "platform/file_dialog.h"
@@ -20,9 +25,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <clocale>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <new>
@@ -31,7 +38,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace scribix;
 using document::SaveOutcome;
@@ -251,6 +260,14 @@ private slots:
     void killedSaveLeavesNothingBehind_data();
     void killedSaveLeavesNothingBehind();
     void newEmptiesEvenLockedText();
+    void openByNameTellsWhyItFailed_data();
+    void openByNameTellsWhyItFailed();
+    void streamIsReadToItsEnd_data();
+    void streamIsReadToItsEnd();
+    void streamThatMayNeverEndIsRefused_data();
+    void streamThatMayNeverEndIsRefused();
+    void silentPipeCanBeCancelled();
+    void pipeLongerThanTheLimitIsTooLarge();
 
 private:
     QString path(const QString &fileName) const { return m_dir->filePath(fileName); }
@@ -1048,6 +1065,199 @@ void TestFileCommands::newEmptiesEvenLockedText()
     document::fileNew(*m_text);
     QCOMPARE(m_text->text(), QString());
     QVERIFY(m_text->locked());
+}
+
+void TestFileCommands::openByNameTellsWhyItFailed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("unprivileged");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "missing.txt" << false << "No such file or directory";
+    QTest::newRow("directory") << "folder" << false << "Is a directory";
+    QTest::newRow("FIFO") << "fifo" << false << "Not a regular file";
+    QTest::newRow("unreadable file") << "secret.txt" << true << "Permission denied";
+    QTest::newRow("file that fails as it is read") << "/proc/self/mem" << false << "Input/output error";
+}
+
+// Named outside the dialog, a file that cannot be read gives the system's reason for
+// the caller to tell, and still shows nothing and keeps the text.
+void TestFileCommands::openByNameTellsWhyItFailed()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, unprivileged);
+    QFETCH(QString, reason);
+    if (unprivileged && !runsUnprivileged())
+        return;
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo(name(path("fifo")).constData(), 0644), 0);
+    writeContent(path("secret.txt"), "secret");
+    QVERIFY(QFile::setPermissions(path("secret.txt"), QFileDevice::WriteOwner));
+
+    m_text->setText(QStringLiteral("old\r\ntext"));
+    const std::optional<QString> got
+        = document::fileOpenPath(*m_text, QDir(m_dir->path()).absoluteFilePath(file), m_messages, m_progress);
+    QCOMPARE(got.value_or(QStringLiteral("<none>")), reason);
+    QCOMPARE(m_text->text(), QStringLiteral("old\r\ntext"));
+    QCOMPARE(m_messages.shown().size(), 0);
+}
+
+namespace {
+
+enum class Stream { PipeInPieces, BigPipe, RedirectedFile, PartlyReadFile };
+
+// Both ends of a pipe, closed when dropped.
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    Pipe() { QCOMPARE(::pipe(&read), 0); }
+    ~Pipe()
+    {
+        closeWrite();
+        ::close(read);
+    }
+    void closeWrite()
+    {
+        if (write >= 0)
+            ::close(std::exchange(write, -1));
+    }
+};
+
+bool writeAllTo(int fd, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(fd, bytes.data(), size_t(bytes.size()));
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
+} // namespace
+
+void TestFileCommands::streamIsReadToItsEnd_data()
+{
+    QTest::addColumn<Stream>("stream");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray mixed = "a\r\nb\nc\rd\xff\xfe end";
+    QByteArray big;
+    while (big.size() < (1 << 20))
+        big += mixed;
+    QTest::newRow("pipe written in pieces, a slow writer") << Stream::PipeInPieces << mixed;
+    QTest::newRow("pipe holding more than its buffer") << Stream::BigPipe << big;
+    QTest::newRow("redirected file") << Stream::RedirectedFile << mixed;
+    QTest::newRow("redirected file, read from where it stands") << Stream::PartlyReadFile << mixed;
+}
+
+// What the stream holds from where it stands, every byte, as Open takes a file.
+void TestFileCommands::streamIsReadToItsEnd()
+{
+    QFETCH(Stream, stream);
+    QFETCH(QByteArray, bytes);
+    Pipe pipe;
+    std::thread writer;
+    int fd = pipe.read;
+    QByteArray expected = bytes;
+    QFile file(path("in.txt"));
+    switch (stream) {
+    case Stream::PipeInPieces:
+        writer = std::thread([&] {
+            for (qsizetype at = 0; at < bytes.size(); at += 5) {
+                QThread::msleep(30);
+                writeAllTo(pipe.write, QByteArrayView(bytes).sliced(at, std::min<qsizetype>(5, bytes.size() - at)));
+            }
+            pipe.closeWrite();
+        });
+        break;
+    case Stream::BigPipe:
+        writer = std::thread([&] {
+            writeAllTo(pipe.write, bytes);
+            pipe.closeWrite();
+        });
+        break;
+    case Stream::RedirectedFile:
+    case Stream::PartlyReadFile:
+        writeContent(path("in.txt"), bytes);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        fd = file.handle();
+        if (stream == Stream::PartlyReadFile) {
+            QCOMPARE(::lseek(fd, 3, SEEK_SET), 3);
+            expected = bytes.mid(3);
+        }
+        break;
+    }
+    m_text->setText(QStringLiteral("old text"));
+    const std::optional<QString> reason
+        = document::fileOpenStream(*m_text, fd, QStringLiteral("standard input"), m_messages, m_progress);
+    if (writer.joinable())
+        writer.join();
+    QCOMPARE(reason.value_or(QString()), QString());
+    QVERIFY(m_text->text() == document::TextCodec::forLocale().decode(expected));
+    QCOMPARE(saveAs(path("out.txt")), SaveOutcome::Saved);
+    QVERIFY(contentOf(path("out.txt")) == expected + "\r\n");
+}
+
+void TestFileCommands::streamThatMayNeverEndIsRefused_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("terminal") << "terminal"
+                              << "Is a terminal, not a file or a pipe";
+    QTest::newRow("endless device") << "/dev/zero"
+                                    << "Not a file or a pipe";
+    QTest::newRow("directory") << "/"
+                               << "Is a directory";
+}
+
+// At once, with the reason, and the text stays.
+void TestFileCommands::streamThatMayNeverEndIsRefused()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, reason);
+    int fd = -1;
+    int controller = -1;
+    if (device == QLatin1String("terminal")) {
+        controller = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(controller >= 0 && ::grantpt(controller) == 0 && ::unlockpt(controller) == 0);
+        fd = ::open(::ptsname(controller), O_RDWR | O_NOCTTY);
+    } else {
+        fd = ::open(QFile::encodeName(device).constData(), O_RDONLY);
+    }
+    QVERIFY(fd >= 0);
+    m_text->setText(QStringLiteral("old\r\ntext"));
+    const std::optional<QString> got
+        = document::fileOpenStream(*m_text, fd, QStringLiteral("standard input"), m_messages, m_progress);
+    ::close(fd);
+    if (controller >= 0)
+        ::close(controller);
+    QCOMPARE(got.value_or(QStringLiteral("<none>")), reason);
+    QCOMPARE(m_text->text(), QStringLiteral("old\r\ntext"));
+    QCOMPARE(m_messages.shown().size(), 0);
+}
+
+// A writer that keeps the pipe open and sends nothing must not hold the program: the
+// progress box's Cancel ends the wait and keeps the text.
+void TestFileCommands::silentPipeCanBeCancelled()
+{
+    Pipe pipe;
+    m_text->setText(QStringLiteral("old text"));
+    m_progress.cancelNextAt(0);
+    const std::optional<QString> reason
+        = document::fileOpenStream(*m_text, pipe.read, QStringLiteral("standard input"), m_messages, m_progress);
+    QVERIFY(!reason);
+    QCOMPARE(m_progress.runs().size(), 1);
+    QVERIFY(m_progress.runs().constFirst().cancelled);
+    QCOMPARE(m_text->text(), QStringLiteral("old text"));
+}
+
+void TestFileCommands::pipeLongerThanTheLimitIsTooLarge()
+{
+    Pipe pipe;
+    QVERIFY(writeAllTo(pipe.write, "0123456789abcdef"));
+    pipe.closeWrite();
+    const document::ReadResult result = document::readStream(pipe.read, 10);
+    QCOMPARE(int(result.status), int(document::ReadResult::Status::TooLarge));
+    QCOMPARE(result.size, 16);
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: bytes as key presses on the calculator engine, in a locale with a
 // decimal point and in one with a decimal comma. After every key the display is not
 // empty, OperandCount is never negative, the only message is the divide-by-zero one,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: any string given as keystroke notation either is refused or parses
 // into keys that, written back as notation, parse into the same keys; and any text
 // without control characters, written literally, types exactly itself.

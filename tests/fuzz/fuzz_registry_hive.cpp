@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: any bytes given as a hive file must parse without a crash, a
 // sanitizer report or a leak, and whatever was parsed must answer lookups.
 #include "platform/registry_hive.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: the text area on the offscreen platform, driven by an edit script
 // read from the input (texts set, selections, typed keys, Enter, deletions, clipboard,
 // input-method text, undo and redo, locking, caret moves), against a plain string

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: any bytes decoded and encoded again are the same bytes, in UTF-8,
 // in single-byte encodings, in multi-byte ones and in ones that join characters; no
 // decoded text is longer than its bytes; valid UTF-8 decodes as Qt decodes it, with no

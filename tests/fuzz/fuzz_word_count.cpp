@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: the one-pass word count equals the count by the two splits of its
 // definition, for any text.
 #include "format/word_count.h"

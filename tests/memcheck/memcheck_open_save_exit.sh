@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the real binary (a build without sanitizers) under Valgrind's memcheck on its
 # own Xvfb and takes it through start-up, File Open..., File Save as... and File
 # Exit as a user would. Fails on any memcheck error (invalid reads and writes, use of

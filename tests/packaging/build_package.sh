@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package with the README's command and copies it to OUTPUT.
 # usage: build_package.sh SOURCE_DIR OUTPUT
 set -euo pipefail

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the Debian package's control fields, its exact file list with owners and
 # modes, its configuration files and the files themselves.
 # usage: package_contents.sh PACKAGE VERSION
@@ -21,12 +26,15 @@ done
 expected=$(cat <<'LIST'
 -rw-r--r-- ./etc/scribix/registry.reg
 -rw-r--r-- ./usr/share/applications/scribix.desktop
+-rw-r--r-- ./usr/share/doc/scribix/changelog.gz
+-rw-r--r-- ./usr/share/doc/scribix/copyright
 -rw-r--r-- ./usr/share/icons/hicolor/128x128/apps/scribix.png
 -rw-r--r-- ./usr/share/icons/hicolor/16x16/apps/scribix.png
 -rw-r--r-- ./usr/share/icons/hicolor/32x32/apps/scribix.png
 -rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/scribix.png
 -rw-r--r-- ./usr/share/icons/hicolor/64x64/apps/scribix.png
 -rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/scribix.svg
+-rw-r--r-- ./usr/share/man/man1/scribix.1.gz
 -rw-r--r-- ./usr/share/metainfo/io.github.scribix.Scribix.metainfo.xml
 -rwxr-xr-x ./usr/bin/scribix
 LIST
@@ -58,6 +66,13 @@ for size in 16 32 48 64 128; do
   covered=$(convert "$png" -alpha extract -format '%[fx:mean>0.2]' info:)
   [ "$covered" = 1 ] || problem "$png is nearly transparent"
 done
+
+# The changelog speaks of this version, and the manual page is one that man can read.
+logged=$(zcat "$tmp/usr/share/doc/scribix/changelog.gz" | dpkg-parsechangelog -l- -SVersion 2>&1 || true)
+[ "$logged" = "$version" ] || problem "the package's changelog is at version '$logged', want $version"
+man_out=$(MANWIDTH=80 man -l "$tmp/usr/share/man/man1/scribix.1.gz" 2>&1 >/dev/null || echo "man failed")
+[ -z "$man_out" ] || problem "man scribix: $man_out"
+zcat "$tmp/usr/share/man/man1/scribix.1.gz" | grep -q "Scribix $version" || problem "the manual page is not of version $version"
 
 [ "$fail" -eq 0 ] && echo "contents: fields, $(wc -l <<<"$files") files, conffiles and icons as expected"
 exit "$fail"

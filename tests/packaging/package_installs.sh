@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian package into a temporary root with dpkg, starts the installed
 # binary far enough to see its window, closes it, and removes and purges the package,
 # checking that configuration files survive a reinstall and removal but not a purge.
@@ -33,11 +38,20 @@ dpkg_root --force-depends -i "$deb" || { echo "FAIL: dpkg could not install the 
 
 # The desktop entry starts a program that is there and shows an icon that is there.
 entry=$root/usr/share/applications/scribix.desktop
-program=$(sed -n 's/^Exec=//p' "$entry")
+program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -x "$root/usr/bin/$program" ] || { echo "FAIL: Exec=$program is not installed in /usr/bin"; exit 1; }
 [ -f "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" ] && [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
   problem "Icon=$icon is not in the hicolor theme"
+
+# A file manager offers it under "Open With" for plain text, once the desktop database
+# that the package's trigger would update lists the entry (and TryExec finds the program).
+update-desktop-database "$root/usr/share/applications"
+offered=$(PATH=$root/usr/bin:$PATH XDG_DATA_DIRS=$root/usr/share XDG_DATA_HOME=$work/none XDG_CONFIG_HOME=$work/none XDG_CONFIG_DIRS=$work/none \
+  gio mime text/plain 2>&1 || true)
+sed -n '/^Registered applications:/,/^[^[:space:]]/p' <<<"$offered" | grep -qx $'\tscribix.desktop' ||
+  problem "gio mime text/plain does not offer scribix.desktop: $offered"
+rm -f "$root/usr/share/applications/mimeinfo.cache"
 
 # The installed binary, as a desktop starts it from the entry: its window opens and
 # it closes cleanly.

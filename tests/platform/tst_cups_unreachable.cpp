@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "document/print_command.h"
 #include "document/printing_window.h"
 #include "platform/cups_printer.h"

@@ -1,6 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/accessibility.h"
 #include "platform/plain_text_area.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -126,6 +132,15 @@ class TestPlainTextArea : public QObject
 {
     Q_OBJECT
 
+    // Accessibility events as they leave the program, after any mapping of ours.
+    struct SeenEvent {
+        QAccessible::Event type;
+        int position;
+        QString text;
+        bool operator==(const SeenEvent &) const = default;
+    };
+    static inline QList<SeenEvent> seenEvents;
+
 private slots:
     void roundTrip_data();
     void roundTrip();
@@ -154,6 +169,8 @@ private slots:
     void longLineEditsAcrossPieces_data();
     void longLineEditsAcrossPieces();
     void pastedLongLineIsExact();
+    void accessibleTextIsTheExactText_data();
+    void accessibleTextIsTheExactText();
 };
 
 void TestPlainTextArea::roundTrip_data()
@@ -1098,6 +1115,96 @@ void TestPlainTextArea::pastedLongLineIsExact()
     click(&area, QKeySequence::Undo);
     QCOMPARE(area.text(), QStringLiteral("a\nb"));
     QCOMPARE(area.document()->blockCount(), 2);
+}
+
+void TestPlainTextArea::accessibleTextIsTheExactText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("caret");
+    QTest::addColumn<QString>("read"); // empty: the text itself
+    const QString line = longLine(300000);
+    QTest::newRow("a long line reads whole, with no break between its pieces")
+        << line + QStringLiteral("\r\nend") << qsizetype(200000) << QString();
+    QTest::newRow("each break reads as itself") << mixedLines(8) << qsizetype(30) << QString();
+    // The bus would end the text at the NUL.
+    QTest::newRow("a NUL reads as the symbol for null, in its place")
+        << QStringLiteral("abc").append(QChar(0)).append(QStringLiteral("def")) << qsizetype(5)
+        << QStringLiteral("abc\u2400def");
+}
+
+// A screen reader reads the text through the accessible text interface and follows
+// edits and the caret through events: all of it in the exact string's characters.
+void TestPlainTextArea::accessibleTextIsTheExactText()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, caret);
+    QFETCH(QString, read);
+    if (read.isEmpty())
+        read = text;
+    static const bool installed = [] {
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            int position = -1;
+            QString inserted;
+            if (event->type() == QAccessible::TextInserted) {
+                position = static_cast<QAccessibleTextInsertEvent *>(event)->changePosition();
+                inserted = static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
+            } else if (event->type() == QAccessible::TextCaretMoved) {
+                position = static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition();
+            } else {
+                return;
+            }
+            seenEvents.append({ event->type(), position, inserted });
+        });
+        scribix::platform::installAccessibleRoles();
+        return true;
+    }();
+    QVERIFY(installed);
+
+    PlainTextArea area;
+    area.setText(text);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&area);
+    QVERIFY(accessible);
+    QAccessibleTextInterface *reader = accessible->textInterface();
+    QVERIFY(reader);
+    QCOMPARE(reader->characterCount(), text.size());
+    const QString seen = reader->text(0, reader->characterCount());
+    const auto differ = std::mismatch(seen.cbegin(), seen.cend(), read.cbegin(), read.cend());
+    QVERIFY2(seen == read,
+        qPrintable(QStringLiteral("first differs at %1: %2")
+                       .arg(differ.first - seen.cbegin())
+                       .arg(shown(seen.mid(differ.first - seen.cbegin(), 8)))));
+    QCOMPARE(accessible->text(QAccessible::Value), read);
+
+    // The caret and the selection, both ways.
+    area.setSelStart(caret);
+    QCOMPARE(reader->cursorPosition(), caret);
+    reader->setSelection(0, int(caret), int(text.size()));
+    QCOMPARE(area.selStart(), caret);
+    QCOMPARE(area.selLength(), text.size() - caret);
+    int start = -1;
+    int end = -1;
+    reader->selection(0, &start, &end);
+    QCOMPARE(start, caret);
+    QCOMPARE(end, text.size());
+
+    // Qt's text control reports an edit and the caret in its document's positions, which
+    // the handler in place maps before the events leave the program. (Offscreen, Qt sends
+    // no events: the handler is given them as Qt makes them.)
+    area.setSelStart(text.size());
+    QTest::keyClick(&area, Qt::Key_X);
+    QCOMPARE(area.text(), text + QLatin1Char('x'));
+    const int documentEnd = area.document()->characterCount() - 1;
+    QAccessibleTextInsertEvent typed(&area, documentEnd - 1, QStringLiteral("x"));
+    QAccessibleTextCursorEvent moved(&area, documentEnd);
+    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(handler);
+    seenEvents.clear();
+    handler(&typed);
+    handler(&moved);
+    const int textEnd = int(text.size());
+    QCOMPARE(seenEvents,
+        (QList<SeenEvent> {
+            { QAccessible::TextInserted, textEnd, QStringLiteral("x") }, { QAccessible::TextCaretMoved, textEnd + 1, {} } }));
 }
 
 QTEST_MAIN(TestPlainTextArea)

@@ -1,17 +1,38 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/accessibility.h"
 #include "platform/colors.h"
 #include "platform/file_dialog.h"
 #include "platform/form.h"
 #include "platform/menu_tree.h"
+#include "platform/message_box.h"
 #include "platform/status_bar.h"
+#include "platform/tool_bar.h"
 
 #include "scripted_file_chooser.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace scribix::platform;
 
@@ -50,11 +71,17 @@ private slots:
     void nameFilters_data();
     void nameFilters();
     void fileDialogRemembersAndCancels();
+    void fileDialogNeverOpensTheFilesItLists();
     void formsListKeepsLoadOrder();
     void formInstanceOutlivesUnload();
     void closingTheWindowUnloadsUnlessRefused();
+    void windowWaitsForTheBoxItOpened_data();
+    void windowWaitsForTheBoxItOpened();
     void checkableMenuItemLeavesItsMarkToTheHandler();
     void statusBarShowsFixedTextDateAndTime();
+    void toolButtonPressIsAnsweredBeforeItsCommand();
+    void messageBoxShowsAScreenReaderNoEmptyLabel_data();
+    void messageBoxShowsAScreenReaderNoEmptyLabel();
 };
 
 void TestPlatform::colorConversion_data()
@@ -127,6 +154,65 @@ void TestPlatform::fileDialogRemembersAndCancels()
     QCOMPARE(dialog.fileName, QStringLiteral("/tmp/a.txt"));
 }
 
+// Reading a file to choose its icon froze the dialog for good on a file whose read never
+// returns (/proc/kmsg). A file whose name tells nothing is the one such a read is tried
+// on; inotify sees every open of a file in the folder, whoever makes it.
+void TestPlatform::fileDialogNeverOpensTheFilesItLists()
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path())); // the dialog's own history
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QStringList files { QStringLiteral("notes"), QStringLiteral("notes.txt") };
+    for (const QString &name : files) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0);
+    }
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_OPEN) >= 0);
+
+    // The dialog is left once both plain files have their type column filled in (the FIFO
+    // is not listed), or after 10 s.
+    QStringList types;
+    QTimer poll;
+    QElapsedTimer shown;
+    shown.start();
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        const auto *model = dialog ? dialog->findChild<QFileSystemModel *>() : nullptr;
+        if (!model)
+            return;
+        types.clear();
+        for (const QString &name : files) {
+            const QString type = model->index(folder.filePath(name), 2).data().toString();
+            if (!type.isEmpty())
+                types.append(type);
+        }
+        if (types.size() == files.size() || shown.hasExpired(10000))
+            dialog->reject();
+    });
+    poll.start(20);
+    QtFileChooser chooser;
+    QVERIFY(!chooser.chooseSave({ QStringLiteral("Save As"), folder.filePath(QStringLiteral("new.txt")),
+        { QStringLiteral("All Files (*)") }, 0 }));
+    QCOMPARE(types.size(), files.size());
+
+    QStringList opened;
+    char events[4096];
+    for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+            if (event->len > 0)
+                opened.append(QFile::decodeName(event->name));
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    QCOMPARE(opened, QStringList());
+}
+
 void TestPlatform::formsListKeepsLoadOrder()
 {
     Forms forms;
@@ -185,6 +271,50 @@ void TestPlatform::closingTheWindowUnloadsUnlessRefused()
     QVERIFY(forms.loaded().isEmpty());
 }
 
+void TestPlatform::windowWaitsForTheBoxItOpened_data()
+{
+    QTest::addColumn<bool>("byClose");
+    QTest::newRow("unload from a handler, as a button pressed through the accessibility bus") << false;
+    QTest::newRow("the close control") << true;
+}
+
+// The box is a stack object in the handler and a child of the window it opened over.
+void TestPlatform::windowWaitsForTheBoxItOpened()
+{
+    QFETCH(bool, byClose);
+    Forms forms;
+    ProbeForm form(forms);
+    form.show();
+    form.window()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), form.window());
+
+    bool boxOverTheWindow = false;
+    bool requestRefused = false;
+    bool loadedWhileBoxRan = false;
+    QTimer::singleShot(0, &form, [&] {
+        QPointer<QWidget> box = QApplication::activeModalWidget();
+        QTRY_VERIFY(box = QApplication::activeModalWidget());
+        boxOverTheWindow = box->parentWidget() == form.window();
+        requestRefused = byClose ? !form.window()->close() : !form.unload();
+        // Deletions asked for inside the box's loop run in it.
+        QTest::qWait(50);
+        loadedWhileBoxRan = form.isLoaded();
+        if (box)
+            static_cast<QDialog *>(box.data())->accept();
+    });
+    QtMessageBox messageBox;
+    messageBox.show(QStringLiteral("Unavailable"), MessageBox::Buttons::Ok, MessageBox::Icon::None, {});
+    QVERIFY(boxOverTheWindow);
+    QVERIFY(requestRefused);
+    QVERIFY(loadedWhileBoxRan);
+    // The handler that opened the box comes back to its controls.
+    QVERIFY(form.label);
+    QVERIFY(form.window()->isVisible());
+    // Then the request is carried out.
+    QTRY_VERIFY(!form.isLoaded());
+    QVERIFY(forms.loaded().isEmpty());
+}
+
 void TestPlatform::checkableMenuItemLeavesItsMarkToTheHandler()
 {
     QMenuBar bar;
@@ -230,6 +360,56 @@ void TestPlatform::statusBarShowsFixedTextDateAndTime()
     for (int panel = 1; panel <= 3; ++panel)
         QVERIFY2(bar.panel(panel)->width() >= 96, qPrintable(QString::number(panel)));
     QVERIFY(bar.panel(1)->width() > bar.panel(2)->width());
+}
+
+// The command may open a modal dialog: the screen reader's call must not wait for it.
+void TestPlatform::toolButtonPressIsAnsweredBeforeItsCommand()
+{
+    installAccessibleRoles();
+    ToolBar bar({ { QStringLiteral("Open"), QStringLiteral("Open File"), QIcon() } });
+    QSignalSpy clicks(&bar, &ToolBar::buttonClick);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(bar.buttonWidget(1));
+    QCOMPARE(button->role(), QAccessible::Button);
+    QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Open File"));
+    QVERIFY(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicks.count(), 0);
+    QTRY_COMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.first().first().value<ToolButton>().key, QStringLiteral("Open"));
+}
+
+void TestPlatform::messageBoxShowsAScreenReaderNoEmptyLabel_data()
+{
+    QTest::addColumn<MessageBox::Icon>("icon");
+    QTest::addColumn<QStringList>("labels");
+    const QString prompt = QStringLiteral("Save File????");
+    QTest::newRow("no icon: the Exit question") << MessageBox::Icon::None << QStringList { prompt };
+    QTest::newRow("information") << MessageBox::Icon::Information
+                                 << QStringList { QStringLiteral("Information"), prompt };
+    QTest::newRow("exclamation") << MessageBox::Icon::Exclamation << QStringList { QStringLiteral("Warning"), prompt };
+}
+
+// Every label a screen reader finds in the box, shown or hidden, has something to say.
+void TestPlatform::messageBoxShowsAScreenReaderNoEmptyLabel()
+{
+    QFETCH(MessageBox::Icon, icon);
+    QFETCH(QStringList, labels);
+    QStringList found;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *box = QApplication::activeModalWidget();
+        QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(box);
+        for (int i = 0; i < tree->childCount(); ++i) {
+            const QAccessible::Role role = tree->child(i)->role();
+            if (role == QAccessible::StaticText || role == QAccessible::Graphic)
+                found << tree->child(i)->text(QAccessible::Name);
+        }
+        static_cast<QDialog *>(box)->reject();
+    });
+    QtMessageBox messageBox;
+    messageBox.show(QStringLiteral("Save File????"), MessageBox::Buttons::YesNoCancel, icon, {});
+    QCOMPARE(found, labels);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "speller/enchant_dictionaries.h"
 #include "speller/spelling_dialog.h"
 #include "speller/spelling_session.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "scripted_message_box.h"
 
 ScriptedMessageBox::Answer ScriptedMessageBox::show(const QString &prompt, Buttons buttons, Icon icon,

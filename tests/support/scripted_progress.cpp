@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "scripted_progress.h"
 
 bool ScriptedProgress::run(const QString &label, scribix::platform::ProgressTask &task)
