@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: the text store and its undo history, driven by an edit script read
 // from the input (parts appended as a loader does, typing, Backspace and Delete, other
 // replacements, long insertions, undo and redo) against a plain string edited the same
