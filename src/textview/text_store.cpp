@@ -365,11 +365,6 @@ QList<QString> TextStore::replace(qsizetype position, qsizetype length, const QL
     });
 }
 
-void TextStore::clear()
-{
-    m_root.reset();
-}
-
 qsizetype TextStore::length() const
 {
     return lengthOf(m_root);

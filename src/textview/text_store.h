@@ -54,7 +54,6 @@ public:
     // The same with the new text given as pieces, which become chunks without a copy
     // where they fit: how an undo puts removed chunks back.
     QList<QString> replace(qsizetype position, qsizetype length, const QList<QString> &pieces);
-    void clear();
 
     qsizetype length() const;
     bool isEmpty() const { return length() == 0; }
