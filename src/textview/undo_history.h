@@ -46,7 +46,7 @@ private:
     struct Step {
         qsizetype position = 0;
         qsizetype length = 0;
-        QList<QString> text;
+        TextPieces text;
         EditKind kind = EditKind::Other;
     };
 

@@ -4,6 +4,8 @@
 
 #include "textview/undo_history.h"
 
+#include "store_model.h"
+
 #include <QTest>
 
 using scribix::textview::EditKind;
@@ -73,6 +75,9 @@ void TestUndoHistory::groupsAsQtTextFieldsDo_data()
     QTest::newRow("a run of Backspace is one step")
         << Edits { other(0, 0, "abc"), erased(2), erased(1) } << QStringList { "abc", "" }
         << QList<qsizetype> { 3, 0 };
+    QTest::newRow("a run of Backspace over line breaks is one step")
+        << Edits { other(0, 0, "a\r\n\rb\n"), erased(5), erased(4), erased(3), erased(2), erased(1) }
+        << QStringList { "a\r\n\rb\n", "" } << QList<qsizetype> { 6, 0 };
     QTest::newRow("a run of Delete is one step")
         << Edits { other(0, 0, "abcdef"), erased(0), erased(0) } << QStringList { "abcdef", "" }
         << QList<qsizetype> { 2, 0 };
@@ -103,13 +108,13 @@ void TestUndoHistory::groupsAsQtTextFieldsDo()
 
     for (qsizetype i = 1; i < texts.size(); ++i) {
         QCOMPARE(history.undo(), carets[i - 1]);
-        QCOMPARE(store.text(), texts[i]);
+        QCOMPARE(storeDifference(store, texts[i], 2), QString());
     }
     QVERIFY(!history.canUndo());
     QCOMPARE(history.undo(), std::nullopt);
     for (qsizetype i = texts.size() - 2; i >= 0; --i) {
         QVERIFY(history.redo());
-        QCOMPARE(store.text(), texts[i]);
+        QCOMPARE(storeDifference(store, texts[i], 2), QString());
     }
     QVERIFY(!history.canRedo());
 }
