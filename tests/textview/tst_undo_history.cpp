@@ -100,23 +100,27 @@ void TestUndoHistory::groupsAsQtTextFieldsDo()
     QFETCH(Edits, edits);
     QFETCH(QStringList, texts);
     QFETCH(QList<qsizetype>, carets);
-    TextStore store(2);
-    UndoHistory history(store);
-    for (const Edit &edit : edits)
-        history.edit(edit.position, edit.length, edit.text, edit.kind);
-    texts.prepend(store.text());
+    // Chunks smaller than the edits, and chunks that take the removed text back whole.
+    for (const qsizetype maxChunk : { 2, 16 }) {
+        TextStore store(maxChunk);
+        UndoHistory history(store);
+        for (const Edit &edit : edits)
+            history.edit(edit.position, edit.length, edit.text, edit.kind);
+        QStringList seen { store.text() };
+        seen.append(texts);
 
-    for (qsizetype i = 1; i < texts.size(); ++i) {
-        QCOMPARE(history.undo(), carets[i - 1]);
-        QCOMPARE(storeDifference(store, texts[i], 2), QString());
+        for (qsizetype i = 1; i < seen.size(); ++i) {
+            QCOMPARE(history.undo(), carets[i - 1]);
+            QCOMPARE(storeDifference(store, seen[i], maxChunk), QString());
+        }
+        QVERIFY(!history.canUndo());
+        QCOMPARE(history.undo(), std::nullopt);
+        for (qsizetype i = seen.size() - 2; i >= 0; --i) {
+            QVERIFY(history.redo());
+            QCOMPARE(storeDifference(store, seen[i], maxChunk), QString());
+        }
+        QVERIFY(!history.canRedo());
     }
-    QVERIFY(!history.canUndo());
-    QCOMPARE(history.undo(), std::nullopt);
-    for (qsizetype i = texts.size() - 2; i >= 0; --i) {
-        QVERIFY(history.redo());
-        QCOMPARE(storeDifference(store, texts[i], 2), QString());
-    }
-    QVERIFY(!history.canRedo());
 }
 
 void TestUndoHistory::anEditAfterUndoDropsTheRedo()
