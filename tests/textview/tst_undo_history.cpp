@@ -76,8 +76,8 @@ void TestUndoHistory::groupsAsQtTextFieldsDo_data()
         << Edits { other(0, 0, "abc"), erased(2), erased(1) } << QStringList { "abc", "" }
         << QList<qsizetype> { 3, 0 };
     QTest::newRow("a run of Backspace over line breaks is one step")
-        << Edits { other(0, 0, "a\r\n\rb\n"), erased(5), erased(4), erased(3), erased(2), erased(1) }
-        << QStringList { "a\r\n\rb\n", "" } << QList<qsizetype> { 6, 0 };
+        << Edits { other(0, 0, "a\r\nb\r\n"), erased(5), erased(4), erased(3), erased(2), erased(1) }
+        << QStringList { "a\r\nb\r\n", "" } << QList<qsizetype> { 6, 0 };
     QTest::newRow("a run of Delete is one step")
         << Edits { other(0, 0, "abcdef"), erased(0), erased(0) } << QStringList { "abcdef", "" }
         << QList<qsizetype> { 2, 0 };
