@@ -351,8 +351,7 @@ TextStore::Tree TextStore::build(const TextPieces &chunks)
     return tree;
 }
 
-TextPieces TextStore::replacePieces(
-    qsizetype position, qsizetype length, const std::function<void(ChunkPacker &)> &add)
+TextPieces TextStore::replacePieces(qsizetype position, qsizetype length, const std::function<void(ChunkPacker &)> &add)
 {
     const qsizetype size = this->length();
     position = std::clamp<qsizetype>(position, 0, size);
@@ -512,8 +511,8 @@ QString TextStore::text(qsizetype position, qsizetype length) const
     text.reserve(length);
     while (length > 0) {
         const Chunk chunk = chunkAt(position);
-        const QStringView piece = chunk.text.sliced(position - chunk.start).first(
-            std::min(length, chunk.start + chunk.text.size() - position));
+        const QStringView piece = chunk.text.sliced(position - chunk.start)
+                                      .first(std::min(length, chunk.start + chunk.text.size() - position));
         text.append(piece);
         position += piece.size();
         length -= piece.size();

@@ -69,8 +69,8 @@ private:
 // a position, a line and a chunk map to one another in O(log n). Chunks are implicitly
 // shared QStrings: the text an edit removes comes back as the chunks that held it, with
 // their counts, so the undo history keeps a deleted document without copying it, and an
-// undo puts those same chunks back without reading them. No chunk boundary falls inside a surrogate pair, so a pass over the
-// chunks sees only whole characters.
+// undo puts those same chunks back without reading them. No chunk boundary falls inside a surrogate pair, so a pass
+// over the chunks sees only whole characters.
 class TextStore
 {
 public:
@@ -125,7 +125,8 @@ private:
     Tree merge(Tree left, Tree right);
     std::pair<Tree, Tree> split(Tree tree, qsizetype position);
     Tree build(const TextPieces &chunks);
-    TextPieces replacePieces(qsizetype position, qsizetype length, const std::function<void(detail::ChunkPacker &)> &add);
+    TextPieces replacePieces(
+        qsizetype position, qsizetype length, const std::function<void(detail::ChunkPacker &)> &add);
 
     qsizetype m_maxChunk;
     quint32 m_seed = 2463534242u;
