@@ -29,7 +29,7 @@ qsizetype countBreaks(const char16_t *p, qsizetype size)
         // A break is -1 in its lane; lanes count in 16 bits and are summed before they
         // could overflow.
         __m128i counts = _mm_setzero_si128();
-        const qsizetype end = std::min(size - 8, i + 8 * 0x7fff);
+        const qsizetype end = std::min<qsizetype>(size - 8, i + qsizetype(8) * 0x7fff);
         for (; i < end; i += 8) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 1));
