@@ -31,6 +31,7 @@
 #include "speller/enchant_dictionaries.h"
 #include "speller/spelling_dialog.h"
 #include "speller/spelling_server.h"
+#include "textview/undo_history.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -357,6 +358,61 @@ void measureScan(const QString &file)
         std::exit(2);
 }
 
+// The text store on the file's text: built from the decoded text beside decoding it, an
+// insert in the middle beside the same insert into a QString, undo of deleting the whole
+// text and a pass over the chunks beside a memchr pass over the text's bytes.
+void measureStore(const QString &file)
+{
+    const document::ReadResult read = document::readFile(file, qint64(1) << 31);
+    if (read.status != document::ReadResult::Status::Read)
+        std::exit(2);
+    const Clock::time_point decoding = Clock::now();
+    QString text = document::TextCodec::forLocale().decode(read.bytes);
+    report("store_decode", millisecondsSince(decoding));
+
+    textview::TextStore store;
+    const Clock::time_point building = Clock::now();
+    store.append(text);
+    report("store_build", millisecondsSince(building));
+    if (store.length() != text.size())
+        std::exit(2);
+
+    std::vector<double> storeInserts;
+    std::vector<double> stringInserts;
+    for (int i = 0; i < 5; ++i) {
+        const Clock::time_point inStore = Clock::now();
+        store.replace(store.length() / 2, 0, u"x");
+        storeInserts.push_back(millisecondsSince(inStore));
+        const Clock::time_point inString = Clock::now();
+        text.insert(text.size() / 2, u'x');
+        stringInserts.push_back(millisecondsSince(inString));
+    }
+    report("store_insert", median(storeInserts));
+    report("qstring_insert", median(stringInserts));
+
+    const Clock::time_point scanning = Clock::now();
+    const void *found = std::memchr(text.utf16(), 1, size_t(text.size()) * sizeof(char16_t));
+    report("store_memchr", millisecondsSince(scanning));
+    const Clock::time_point passing = Clock::now();
+    store.forEachChunk([&found](QStringView chunk) {
+        found = found ? found : std::memchr(chunk.utf16(), 1, size_t(chunk.size()) * sizeof(char16_t));
+    });
+    report("store_pass", millisecondsSince(passing));
+    if (found)
+        std::exit(2);
+
+    textview::UndoHistory history(store);
+    const qsizetype length = store.length();
+    const Clock::time_point deleting = Clock::now();
+    history.edit(0, length, {}, textview::EditKind::Other);
+    report("store_delete_all", millisecondsSince(deleting));
+    const Clock::time_point undoing = Clock::now();
+    history.undo();
+    report("store_undo_all", millisecondsSince(undoing));
+    if (store.length() != length)
+        std::exit(2);
+}
+
 // The sketch of a view over a line store, on the same file, in a widget the size of
 // the editor's text area, from reading the file to the first screen drawn.
 void measureLineStore(const QString &file)
@@ -477,6 +533,7 @@ int runMeasure(const QString &measure, const QString &file, int argc, char **arg
         { QStringLiteral("count"), measureCounting },
         { QStringLiteral("scan"), measureScan },
         { QStringLiteral("linestore"), measureLineStore },
+        { QStringLiteral("store"), measureStore },
     };
     const auto found = measures.find(measure);
     if (found == measures.end()) {

@@ -174,6 +174,11 @@ const Row fileRows[] = {
     { "Line store sketch: Open", "linestore_open", "linestore", "read + decode", "read", "read" },
     { "Line store sketch: Open", "linestore_open", "linestore", "QPlainTextEdit::setPlainText", "plain", "plain" },
     { "Line store sketch: keystroke", "linestore_type", "linestore", "one frame", nullptr, nullptr, 16 },
+    { "Text store: build from the text", "store_build", "store", "decoding alone", "store_decode", "store" },
+    { "Text store: insert in the middle", "store_insert", "store", "QString::insert", "qstring_insert", "store" },
+    { "Text store: delete all", "store_delete_all", "store", "memchr pass", "store_memchr", "store" },
+    { "Text store: undo of delete all", "store_undo_all", "store", "memchr pass", "store_memchr", "store" },
+    { "Text store: pass over the chunks", "store_pass", "store", "memchr pass", "store_memchr", "store" },
 };
 
 // Start-up has no file: its children's figures go under their own names.
@@ -258,7 +263,7 @@ int main(int argc, char *argv[])
             { Kind::CrLf, 100, 3, {} }, { Kind::Lf, 100, 3, {} }, { Kind::SingleLine, 10, 5, {} } };
     }
     static const char *const measures[]
-        = { "read", "plain", "open", "type", "save", "qfile", "count", "scan", "linestore" };
+        = { "read", "plain", "open", "type", "save", "qfile", "count", "scan", "linestore", "store" };
 
     Samples samples;
     for (TestFile &file : files) {
