@@ -6,6 +6,8 @@
 # Builds one Qt Test executable from its sources and links the library targets it tests.
 # Tests run on Qt's offscreen platform unless X11 is given, in which case they run on
 # an X server of their own, started by the shell harness in tests/support.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
 set(SCRIBIX_SANITIZER_ENV
   "ASAN_OPTIONS=detect_leaks=1"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"

@@ -4,8 +4,8 @@
 
 #include "app/frm_main.h"
 
+#include "desktop/tool_bar.h"
 #include "platform/text_area.h"
-#include "platform/tool_bar.h"
 
 #include "main_window_fixture.h"
 

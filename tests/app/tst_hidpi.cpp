@@ -5,7 +5,7 @@
 // Runs with QT_SCALE_FACTOR=2, as on a HiDPI screen.
 #include "app/frm_main.h"
 
-#include "platform/tool_bar.h"
+#include "desktop/tool_bar.h"
 
 #include "main_window_fixture.h"
 

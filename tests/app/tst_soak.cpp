@@ -5,7 +5,7 @@
 #include "app/frm_main.h"
 #include "calculator/frm_calc.h"
 
-#include "platform/keystrokes.h"
+#include "desktop/keystrokes.h"
 #include "platform/text_area.h"
 
 #include "calculator_keys.h"
@@ -104,8 +104,7 @@ void TestSoak::tenThousandCommands()
     // No history: ten thousand texts would weigh on the memory measured.
     ExactText model(ExactText::History::None);
     QString clipboard = QStringLiteral("from elsewhere");
-    ScriptedMessageBox referenceMessages;
-    scribix::calculator::CalculatorEngine reference(referenceMessages);
+    scribix::calculator::CalculatorEngine reference;
     const auto run = [&](const char *item) {
         main.menuItem(QLatin1String(item))->trigger();
         // The keys a command types arrive once it has returned to the event loop.
@@ -220,14 +219,16 @@ void TestSoak::tenThousandCommands()
                     : key < 15                       ? calculator.Operator(key - 10)
                                                      : others[key - 15];
                 button->click();
-                pressKey(reference, key);
+                const bool dividedByZero
+                    = pressKey(reference, key) == scribix::calculator::CalculatorEngine::Outcome::DivideByZero;
                 if (calculator.Readout().text() != reference.display()) {
                     QFAIL(qPrintable(QStringLiteral("step %1: the calculator shows %2, its keys give %3")
                                          .arg(step)
                                          .arg(calculator.Readout().text(), reference.display())));
                 }
+                // The window tells of every division by zero its keys give, and of nothing else.
+                QCOMPARE(doubles.messageBox.shown().size(), dividedByZero ? 1 : 0);
                 doubles.messageBox.clear();
-                referenceMessages.clear();
             }
             // Back to the main window, as a user clicks into it.
             main.window()->activateWindow();

@@ -4,7 +4,7 @@
 
 #include "app/frm_main.h"
 
-#include "platform/message_box.h"
+#include "desktop/message_box.h"
 #include "platform/text_area.h"
 #include "speller/enchant_dictionaries.h"
 #include "speller/spelling_dialog.h"

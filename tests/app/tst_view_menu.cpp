@@ -4,10 +4,10 @@
 
 #include "app/frm_main.h"
 
+#include "desktop/status_bar.h"
+#include "desktop/tool_bar.h"
 #include "platform/build_info.h"
-#include "platform/status_bar.h"
 #include "platform/text_area.h"
-#include "platform/tool_bar.h"
 
 #include "main_window_fixture.h"
 

@@ -7,9 +7,9 @@
 #include "document/text_file.h"
 
 #include "platform/file_dialog.h"
-#include "platform/plain_text_area.h"
 #include "platform/text_area.h"
 #include "platform/text_loader.h"
+#include "textview/plain_text_area.h"
 
 #include "fake_text_area.h"
 #include "scripted_file_chooser.h"

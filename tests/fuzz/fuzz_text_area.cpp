@@ -7,7 +7,7 @@
 // input-method text, undo and redo, locking, caret moves), against a plain string
 // edited the same way. After every step the text area's exact text, its blocks, its
 // selection and the selected text must be what the string says.
-#include "platform/plain_text_area.h"
+#include "textview/plain_text_area.h"
 
 #include "exact_text.h"
 #include "fuzz_bytes.h"
