@@ -573,6 +573,7 @@ bool TextView::wrapComplete() const
 
 void TextView::completeWrap()
 {
+    m_wrapTimer.stop();
     wrapSome(-1);
 }
 
@@ -745,7 +746,8 @@ void TextView::wordAt(qsizetype position, qsizetype *from, qsizetype *to) const
     const qsizetype segmentStart = m_store.lineStart(row.line) + segment.from;
     const QString text = m_store.text(segmentStart, segment.length);
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    const qsizetype offset = position - segmentStart;
+    // At the end of a line the word is the one before the caret.
+    const qsizetype offset = std::max<qsizetype>(0, std::min(position - segmentStart, text.size() - 1));
     words.setPosition(offset);
     qsizetype start = words.isAtBoundary() ? offset : words.toPreviousBoundary();
     words.setPosition(offset);
@@ -888,7 +890,9 @@ void TextView::replaceSelection(QStringView text, EditKind kind)
 {
     const qsizetype start = selStart();
     edit(start, selLength(), text, kind);
-    moveCaret(start + text.size(), false);
+    // A CR put in front of an LF makes one CRLF with it: the caret goes after the break.
+    const qsizetype end = start + text.size();
+    moveCaret(snap(end) == end ? end : end + 1, false);
 }
 
 bool TextView::editByKey(QKeyEvent *event)
