@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "text_store.h"
 
 #include <algorithm>
@@ -49,38 +53,27 @@ qsizetype countBreaks(const char16_t *p, qsizetype size)
 
 namespace detail {
 
-// A stretch of text as far as the line breaks go: its length, its breaks counted as if
-// nothing followed it (so a final CR counts), and its ends, which decide whether two
-// stretches side by side share a CRLF.
-struct Summary {
-    qsizetype length = 0;
-    qsizetype breaks = 0;
-    bool startsWithLf = false;
-    bool endsWithCr = false;
-
-    static Summary of(QStringView text)
-    {
-        Summary summary;
-        summary.length = text.size();
-        if (text.isEmpty())
-            return summary;
-        summary.breaks = countBreaks(text.utf16(), text.size());
-        summary.startsWithLf = text.front() == u'\n';
-        summary.endsWithCr = text.back() == u'\r';
+Summary Summary::of(QStringView text)
+{
+    Summary summary;
+    summary.length = text.size();
+    if (text.isEmpty())
         return summary;
-    }
+    summary.breaks = countBreaks(text.utf16(), text.size());
+    summary.startsWithLf = text.front() == u'\n';
+    summary.endsWithCr = text.back() == u'\r';
+    return summary;
+}
 
-    // This stretch followed by after.
-    Summary operator+(const Summary &after) const
-    {
-        if (length == 0)
-            return after;
-        if (after.length == 0)
-            return *this;
-        const bool sharedCrLf = endsWithCr && after.startsWithLf;
-        return { length + after.length, breaks + after.breaks - (sharedCrLf ? 1 : 0), startsWithLf, after.endsWithCr };
-    }
-};
+Summary Summary::operator+(const Summary &after) const
+{
+    if (length == 0)
+        return after;
+    if (after.length == 0)
+        return *this;
+    const bool sharedCrLf = endsWithCr && after.startsWithLf;
+    return { length + after.length, breaks + after.breaks - (sharedCrLf ? 1 : 0), startsWithLf, after.endsWithCr };
+}
 
 struct StoreNode {
     QString chunk;
@@ -92,8 +85,8 @@ struct StoreNode {
 };
 
 // Cuts a sequence of pieces into chunks of at most maxChunk units, taking a piece that
-// fits as the chunk it is (shared, not copied) and never ending a chunk between the two
-// halves of a surrogate pair.
+// fits as the chunk it is (shared, not copied, its breaks already counted) and never
+// ending a chunk between the two halves of a surrogate pair.
 class ChunkPacker
 {
 public:
@@ -112,35 +105,44 @@ public:
                 m_current.reserve(std::min(m_maxChunk, text.size()));
             const qsizetype take = std::min(m_maxChunk - m_current.size(), text.size());
             m_current.append(text.first(take));
+            m_counted = false;
             text = text.sliced(take);
         }
     }
 
-    void add(const QString &piece)
+    void add(const QString &piece) { add(TextPieces::Piece { piece, Summary::of(piece) }); }
+
+    void add(const TextPieces::Piece &piece)
     {
-        if (piece.isEmpty())
+        if (piece.text.isEmpty())
             return;
-        if (piece.size() <= m_maxChunk) {
+        if (piece.text.size() <= m_maxChunk) {
             if (m_current.isEmpty()) {
-                m_current = piece;
+                m_current = piece.text;
+                m_summary = piece.summary;
+                m_counted = true;
                 return;
             }
-            if (m_current.size() + piece.size() <= m_maxChunk) {
-                m_current.append(piece);
+            if (m_current.size() + piece.text.size() <= m_maxChunk) {
+                m_current.append(piece.text);
+                m_summary = m_summary + piece.summary;
                 return;
             }
-            if (!splitsPair(m_current, piece.front())) {
-                m_chunks.append(std::exchange(m_current, piece));
+            if (!splitsPair(m_current, piece.text.front())) {
+                endChunk(piece.text.front());
+                m_current = piece.text;
+                m_summary = piece.summary;
+                m_counted = true;
                 return;
             }
         }
-        add(QStringView(piece));
+        add(QStringView(piece.text));
     }
 
-    QList<QString> finish()
+    TextPieces finish()
     {
         if (!m_current.isEmpty())
-            m_chunks.append(std::exchange(m_current, QString()));
+            endChunk(QChar());
         return std::move(m_chunks);
     }
 
@@ -154,18 +156,24 @@ private:
     // with it.
     void endChunk(QChar next)
     {
+        QString carried;
         if (splitsPair(m_current, next) && m_current.size() > 1) {
-            const QChar high = m_current.back();
+            carried = m_current.back();
             m_current.chop(1);
-            m_chunks.append(std::exchange(m_current, QString(high)));
-        } else {
-            m_chunks.append(std::exchange(m_current, QString()));
+            m_counted = false;
         }
+        const Summary summary = m_counted ? m_summary : Summary::of(m_current);
+        m_chunks.m_length += m_current.size();
+        m_chunks.m_pieces.append({ std::exchange(m_current, carried), summary });
+        m_counted = false;
     }
 
     qsizetype m_maxChunk;
     QString m_current;
-    QList<QString> m_chunks;
+    // The current chunk's breaks, while it holds only pieces that came counted.
+    Summary m_summary;
+    bool m_counted = false;
+    TextPieces m_chunks;
 };
 
 } // namespace detail
@@ -193,12 +201,12 @@ void update(StoreNode &node)
     node.all = summaryOf(node.left) + node.own + summaryOf(node.right);
 }
 
-void takeChunks(Tree &tree, QList<QString> &chunks)
+void takeChunks(Tree &tree, QList<TextPieces::Piece> &chunks)
 {
     if (!tree)
         return;
     takeChunks(tree->left, chunks);
-    chunks.append(std::move(tree->chunk));
+    chunks.append({ std::move(tree->chunk), tree->own });
     takeChunks(tree->right, chunks);
 }
 
@@ -226,6 +234,45 @@ qsizetype endOfBreak(QStringView chunk, qsizetype breakNumber)
 
 } // namespace
 
+// A run of Backspace presses removes one character at a time; pieces up to this long
+// are joined.
+constexpr qsizetype shortPiece = 1024;
+
+QString TextPieces::text() const
+{
+    QString text;
+    text.reserve(m_length);
+    for (const Piece &piece : m_pieces)
+        text.append(piece.text);
+    return text;
+}
+
+void TextPieces::append(const TextPieces &more)
+{
+    for (const Piece &piece : more.m_pieces) {
+        if (!m_pieces.isEmpty() && m_pieces.back().text.size() + piece.text.size() <= shortPiece) {
+            m_pieces.back().text.append(piece.text);
+            m_pieces.back().summary = m_pieces.back().summary + piece.summary;
+        } else {
+            m_pieces.append(piece);
+        }
+    }
+    m_length += more.m_length;
+}
+
+void TextPieces::prepend(const TextPieces &more)
+{
+    for (auto piece = more.m_pieces.crbegin(); piece != more.m_pieces.crend(); ++piece) {
+        if (!m_pieces.isEmpty() && m_pieces.front().text.size() + piece->text.size() <= shortPiece) {
+            m_pieces.front().text.prepend(piece->text);
+            m_pieces.front().summary = piece->summary + m_pieces.front().summary;
+        } else {
+            m_pieces.prepend(*piece);
+        }
+    }
+    m_length += more.m_length;
+}
+
 TextStore::TextStore(qsizetype maxChunk)
     : m_maxChunk(std::max<qsizetype>(maxChunk, 2))
 {
@@ -235,15 +282,15 @@ TextStore::~TextStore() = default;
 TextStore::TextStore(TextStore &&) noexcept = default;
 TextStore &TextStore::operator=(TextStore &&) noexcept = default;
 
-TextStore::Tree TextStore::makeNode(QString chunk)
+TextStore::Tree TextStore::makeNode(QString chunk, const Summary &summary)
 {
     // xorshift32: the same shape for the same edits, so a failure replays.
     m_seed ^= m_seed << 13;
     m_seed ^= m_seed >> 17;
     m_seed ^= m_seed << 5;
     auto node = std::make_unique<StoreNode>();
-    node->own = Summary::of(chunk);
-    node->all = node->own;
+    node->own = summary;
+    node->all = summary;
     node->chunk = std::move(chunk);
     node->priority = m_seed;
     return node;
@@ -285,7 +332,9 @@ std::pair<TextStore::Tree, TextStore::Tree> TextStore::split(Tree tree, qsizetyp
         update(*tree);
         return { std::move(tree), std::move(after) };
     }
-    Tree tail = makeNode(tree->chunk.mid(position));
+    QString tailChunk = tree->chunk.mid(position);
+    const Summary tailSummary = Summary::of(tailChunk);
+    Tree tail = makeNode(std::move(tailChunk), tailSummary);
     tree->chunk.truncate(position);
     tree->chunk.squeeze();
     tree->own = Summary::of(tree->chunk);
@@ -294,15 +343,15 @@ std::pair<TextStore::Tree, TextStore::Tree> TextStore::split(Tree tree, qsizetyp
     return { std::move(tree), std::move(after) };
 }
 
-TextStore::Tree TextStore::build(const QList<QString> &chunks)
+TextStore::Tree TextStore::build(const TextPieces &chunks)
 {
     Tree tree;
-    for (const QString &chunk : chunks)
-        tree = merge(std::move(tree), makeNode(chunk));
+    for (const TextPieces::Piece &chunk : chunks.m_pieces)
+        tree = merge(std::move(tree), makeNode(chunk.text, chunk.summary));
     return tree;
 }
 
-QList<QString> TextStore::replacePieces(
+TextPieces TextStore::replacePieces(
     qsizetype position, qsizetype length, const std::function<void(ChunkPacker &)> &add)
 {
     const qsizetype size = this->length();
@@ -311,8 +360,9 @@ QList<QString> TextStore::replacePieces(
 
     auto [before, rest] = split(std::move(m_root), position);
     auto [removed, after] = split(std::move(rest), length);
-    QList<QString> removedChunks;
-    takeChunks(removed, removedChunks);
+    TextPieces removedPieces;
+    removedPieces.m_length = length;
+    takeChunks(removed, removedPieces.m_pieces);
     removed.reset();
 
     // The chunks on either side are packed again with the new text, so that an edit
@@ -325,7 +375,7 @@ QList<QString> TextStore::replacePieces(
         const qsizetype headLength = before->all.length - last->chunk.size();
         auto [head, lastChunk] = split(std::move(before), headLength);
         before = std::move(head);
-        packer.add(lastChunk->chunk);
+        packer.add(TextPieces::Piece { lastChunk->chunk, lastChunk->own });
     }
     add(packer);
     if (after) {
@@ -334,10 +384,10 @@ QList<QString> TextStore::replacePieces(
             first = first->left.get();
         auto [firstChunk, tail] = split(std::move(after), first->chunk.size());
         after = std::move(tail);
-        packer.add(firstChunk->chunk);
+        packer.add(TextPieces::Piece { firstChunk->chunk, firstChunk->own });
     }
     m_root = merge(merge(std::move(before), build(packer.finish())), std::move(after));
-    return removedChunks;
+    return removedPieces;
 }
 
 void TextStore::append(const QString &part)
@@ -346,24 +396,19 @@ void TextStore::append(const QString &part)
         replacePieces(length(), 0, [&part](ChunkPacker &packer) { packer.add(part); });
 }
 
-QList<QString> TextStore::replace(qsizetype position, qsizetype length, QStringView text)
+TextPieces TextStore::replace(qsizetype position, qsizetype length, QStringView text)
 {
     if (length <= 0 && text.isEmpty())
         return {};
     return replacePieces(position, length, [text](ChunkPacker &packer) { packer.add(text); });
 }
 
-QList<QString> TextStore::replace(qsizetype position, qsizetype length, const QList<QString> &pieces)
+TextPieces TextStore::replace(qsizetype position, qsizetype length, const TextPieces &pieces)
 {
     return replacePieces(position, length, [&pieces](ChunkPacker &packer) {
-        for (const QString &piece : pieces)
+        for (const TextPieces::Piece &piece : pieces.m_pieces)
             packer.add(piece);
     });
-}
-
-void TextStore::clear()
-{
-    m_root.reset();
 }
 
 qsizetype TextStore::length() const

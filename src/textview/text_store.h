@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QList>
@@ -12,7 +16,46 @@ namespace scribix::textview {
 namespace detail {
 struct StoreNode;
 class ChunkPacker;
+
+// A stretch of text as far as the line breaks go: its length, its breaks counted as if
+// nothing followed it (so a final CR counts), and its ends, which decide whether two
+// stretches side by side share a CRLF.
+struct Summary {
+    qsizetype length = 0;
+    qsizetype breaks = 0;
+    bool startsWithLf = false;
+    bool endsWithCr = false;
+
+    static Summary of(QStringView text);
+    // This stretch followed by after.
+    Summary operator+(const Summary &after) const;
+};
 } // namespace detail
+
+// Text that an edit took out of a store, as the chunks that held it, each with its line
+// breaks counted: what an undo puts back, without a copy and without counting again.
+class TextPieces
+{
+public:
+    qsizetype length() const { return m_length; }
+    bool isEmpty() const { return m_length == 0; }
+    QString text() const;
+    // Adds more after (before) these pieces. Short pieces side by side become one, so
+    // that a run of one-character edits keeps one string rather than one per character.
+    void append(const TextPieces &more);
+    void prepend(const TextPieces &more);
+
+    struct Piece {
+        QString text;
+        detail::Summary summary;
+    };
+
+private:
+    friend class TextStore;
+    friend class detail::ChunkPacker;
+    QList<Piece> m_pieces;
+    qsizetype m_length = 0;
+};
 
 // The exact text of a document: every character kept as given (CRLF, LF and CR in any
 // mix, NUL, the stand-ins for bytes that did not decode), held in chunks of at most
@@ -24,9 +67,9 @@ class ChunkPacker;
 // insert, delete, replace and the loader's appends one short path each, O(log n) plus
 // the edit, and every node keeps the length and the line breaks of its subtree, so that
 // a position, a line and a chunk map to one another in O(log n). Chunks are implicitly
-// shared QStrings: the text an edit removes comes back as the chunks that held it, so
-// the undo history keeps a deleted document without copying it, and an undo puts those
-// same chunks back. No chunk boundary falls inside a surrogate pair, so a pass over the
+// shared QStrings: the text an edit removes comes back as the chunks that held it, with
+// their counts, so the undo history keeps a deleted document without copying it, and an
+// undo puts those same chunks back without reading them. No chunk boundary falls inside a surrogate pair, so a pass over the
 // chunks sees only whole characters.
 class TextStore
 {
@@ -46,11 +89,10 @@ public:
     void append(const QString &part);
     // Replaces length units at position with text and gives back the units it removed,
     // as the chunks that held them. Positions and lengths beyond the text are cut to it.
-    QList<QString> replace(qsizetype position, qsizetype length, QStringView text);
-    // The same with the new text given as pieces, which become chunks without a copy
-    // where they fit: how an undo puts removed chunks back.
-    QList<QString> replace(qsizetype position, qsizetype length, const QList<QString> &pieces);
-    void clear();
+    TextPieces replace(qsizetype position, qsizetype length, QStringView text);
+    // The same with the new text given as pieces that an edit removed, which become
+    // chunks again without a copy where they fit: how an undo puts text back.
+    TextPieces replace(qsizetype position, qsizetype length, const TextPieces &pieces);
 
     qsizetype length() const;
     bool isEmpty() const { return length() == 0; }
@@ -79,11 +121,11 @@ public:
 private:
     using Tree = std::unique_ptr<detail::StoreNode>;
 
-    Tree makeNode(QString chunk);
+    Tree makeNode(QString chunk, const detail::Summary &summary);
     Tree merge(Tree left, Tree right);
     std::pair<Tree, Tree> split(Tree tree, qsizetype position);
-    Tree build(const QList<QString> &chunks);
-    QList<QString> replacePieces(qsizetype position, qsizetype length, const std::function<void(detail::ChunkPacker &)> &add);
+    Tree build(const TextPieces &chunks);
+    TextPieces replacePieces(qsizetype position, qsizetype length, const std::function<void(detail::ChunkPacker &)> &add);
 
     qsizetype m_maxChunk;
     quint32 m_seed = 2463534242u;

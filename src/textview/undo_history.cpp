@@ -1,41 +1,18 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "undo_history.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace scribix::textview {
 
 namespace {
 
-qsizetype lengthOf(const QList<QString> &pieces)
-{
-    return std::accumulate(pieces.cbegin(), pieces.cend(), qsizetype(0),
-        [](qsizetype sum, const QString &piece) { return sum + piece.size(); });
-}
-
 bool holdsBreak(QStringView text)
 {
     return text.contains(u'\n') || text.contains(u'\r');
-}
-
-// A run of Backspace presses removes one character at a time: short pieces are joined,
-// so that the step holds one string rather than one per key.
-constexpr qsizetype shortPiece = 1024;
-
-void addAfter(QList<QString> &pieces, const QList<QString> &more)
-{
-    if (!pieces.isEmpty() && more.size() == 1 && pieces.back().size() < shortPiece)
-        pieces.back().append(more.front());
-    else
-        pieces.append(more);
-}
-
-void addBefore(QList<QString> &pieces, const QList<QString> &more)
-{
-    if (!pieces.isEmpty() && more.size() == 1 && pieces.front().size() < shortPiece)
-        pieces.front().prepend(more.front());
-    else
-        pieces = more + pieces;
 }
 
 } // namespace
@@ -48,8 +25,8 @@ UndoHistory::UndoHistory(TextStore &store)
 void UndoHistory::edit(qsizetype position, qsizetype length, QStringView text, EditKind kind)
 {
     position = std::clamp<qsizetype>(position, 0, m_store.length());
-    QList<QString> removed = m_store.replace(position, length, text);
-    const qsizetype removedLength = lengthOf(removed);
+    TextPieces removed = m_store.replace(position, length, text);
+    const qsizetype removedLength = removed.length();
     if (removedLength == 0 && text.isEmpty())
         return;
     m_redo.clear();
@@ -62,12 +39,12 @@ void UndoHistory::edit(qsizetype position, qsizetype length, QStringView text, E
         }
         if (kind == EditKind::Erasing && text.isEmpty() && last.length == 0) {
             if (position == last.position) { // Delete: the next character to the right
-                addAfter(last.text, removed);
+                last.text.append(removed);
                 return;
             }
             if (position + removedLength == last.position) { // Backspace: the one to the left
                 last.position = position;
-                addBefore(last.text, removed);
+                last.text.prepend(removed);
                 return;
             }
         }
@@ -78,8 +55,8 @@ void UndoHistory::edit(qsizetype position, qsizetype length, QStringView text, E
 
 UndoHistory::Step UndoHistory::apply(const Step &step)
 {
-    QList<QString> removed = m_store.replace(step.position, step.length, step.text);
-    return { step.position, lengthOf(step.text), std::move(removed), step.kind };
+    TextPieces removed = m_store.replace(step.position, step.length, step.text);
+    return { step.position, step.text.length(), std::move(removed), step.kind };
 }
 
 std::optional<qsizetype> UndoHistory::undo()
@@ -89,7 +66,7 @@ std::optional<qsizetype> UndoHistory::undo()
     m_open = false;
     const Step step = m_undo.takeLast();
     m_redo.append(apply(step));
-    return step.position + lengthOf(step.text);
+    return step.position + step.text.length();
 }
 
 std::optional<qsizetype> UndoHistory::redo()
@@ -99,7 +76,7 @@ std::optional<qsizetype> UndoHistory::redo()
     m_open = false;
     const Step step = m_redo.takeLast();
     m_undo.append(apply(step));
-    return step.position + lengthOf(step.text);
+    return step.position + step.text.length();
 }
 
 void UndoHistory::clear()

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "text_store.h"
@@ -42,7 +46,7 @@ private:
     struct Step {
         qsizetype position = 0;
         qsizetype length = 0;
-        QList<QString> text;
+        TextPieces text;
         EditKind kind = EditKind::Other;
     };
 

@@ -10,6 +10,7 @@
 #include "platform/plain_text_area.h"
 
 #include "exact_text.h"
+#include "fuzz_bytes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,17 +46,10 @@ template<typename T, std::size_t N> constexpr int countOf(const T (&)[N])
     return int(N);
 }
 
-class Script
+class Script : public FuzzBytes
 {
 public:
-    Script(const uint8_t *data, size_t size)
-        : m_p(data)
-        , m_end(data + size)
-    {
-    }
-    bool atEnd() const { return m_p == m_end; }
-    int next() { return m_p < m_end ? *m_p++ : 0; }
-    int next(int below) { return next() % below; }
+    using FuzzBytes::FuzzBytes;
     QString text(int most)
     {
         QString text;
@@ -63,10 +57,6 @@ public:
             text += pieces[next(countOf(pieces))];
         return text;
     }
-
-private:
-    const uint8_t *m_p;
-    const uint8_t *m_end;
 };
 
 // The blocks Qt must hold for an exact string: every line break read left to right

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: the text store and its undo history, driven by an edit script read
 // from the input (parts appended as a loader does, typing, Backspace and Delete, other
 // replacements, long insertions, undo and redo) against a plain string edited the same
@@ -8,6 +12,7 @@
 // the last one.
 #include "textview/undo_history.h"
 
+#include "fuzz_bytes.h"
 #include "store_model.h"
 
 #include <cstddef>
@@ -30,17 +35,10 @@ const QString pieces[] = { QStringLiteral("a"), QStringLiteral("b"), QStringLite
 constexpr int pieceCount = int(std::size(pieces));
 const qsizetype chunkSizes[] = { 2, 3, 5, 16, 100 };
 
-class Script
+class Script : public FuzzBytes
 {
 public:
-    Script(const uint8_t *data, size_t size)
-        : m_p(data)
-        , m_end(data + size)
-    {
-    }
-    bool atEnd() const { return m_p == m_end; }
-    int next() { return m_p < m_end ? *m_p++ : 0; }
-    int next(int below) { return next() % below; }
+    using FuzzBytes::FuzzBytes;
     qsizetype position(qsizetype size) { return (next() << 8 | next()) % (size + 1); }
     QString text(int most)
     {
@@ -55,10 +53,6 @@ public:
         const QString unit = text(8) + QStringLiteral("x");
         return unit.repeated(1 + next() * 4 / unit.size());
     }
-
-private:
-    const uint8_t *m_p;
-    const uint8_t *m_end;
 };
 
 [[noreturn]] void fail(const QString &what, int step)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "textview/text_store.h"
 
 #include "store_model.h"
@@ -5,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+using scribix::textview::TextPieces;
 using scribix::textview::TextStore;
 
 namespace {
@@ -15,14 +20,6 @@ TextStore storeOf(const QStringList &parts, qsizetype maxChunk)
     for (const QString &part : parts)
         store.append(part);
     return store;
-}
-
-QString joined(const QList<QString> &pieces)
-{
-    QString text;
-    for (const QString &piece : pieces)
-        text += piece;
-    return text;
 }
 
 } // namespace
@@ -119,8 +116,9 @@ void TestTextStore::edits()
     QString model = parts.join(QString());
     QCOMPARE(storeDifference(store, model, maxChunk), QString());
 
-    const QList<QString> removed = store.replace(position, length, text);
-    QCOMPARE(joined(removed), model.mid(position, length));
+    const TextPieces removed = store.replace(position, length, text);
+    QCOMPARE(removed.text(), model.mid(position, length));
+    QCOMPARE(removed.length(), model.mid(position, length).size());
     model.replace(position, length, text);
     QCOMPARE(storeDifference(store, model, maxChunk), QString());
 
@@ -141,11 +139,8 @@ void TestTextStore::partsAndChunksAreNotCopied()
     QCOMPARE(store.chunkAt(0).text.data(), first.constData());
     QCOMPARE(store.chunkAt(8).text.data(), second.constData());
 
-    const QList<QString> removed = store.replace(0, 16, QStringView());
+    const TextPieces removed = store.replace(0, 16, QStringView());
     QVERIFY(store.isEmpty());
-    QCOMPARE(removed.size(), 2);
-    QCOMPARE(removed[0].constData(), first.constData());
-    QCOMPARE(removed[1].constData(), second.constData());
 
     store.replace(0, 0, removed);
     QCOMPARE(store.chunkAt(0).text.data(), first.constData());

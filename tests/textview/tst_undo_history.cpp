@@ -1,4 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "textview/undo_history.h"
+
+#include "store_model.h"
 
 #include <QTest>
 
@@ -69,6 +75,9 @@ void TestUndoHistory::groupsAsQtTextFieldsDo_data()
     QTest::newRow("a run of Backspace is one step")
         << Edits { other(0, 0, "abc"), erased(2), erased(1) } << QStringList { "abc", "" }
         << QList<qsizetype> { 3, 0 };
+    QTest::newRow("a run of Backspace over line breaks is one step")
+        << Edits { other(0, 0, "a\r\n\rb\n"), erased(5), erased(4), erased(3), erased(2), erased(1) }
+        << QStringList { "a\r\n\rb\n", "" } << QList<qsizetype> { 6, 0 };
     QTest::newRow("a run of Delete is one step")
         << Edits { other(0, 0, "abcdef"), erased(0), erased(0) } << QStringList { "abcdef", "" }
         << QList<qsizetype> { 2, 0 };
@@ -91,23 +100,27 @@ void TestUndoHistory::groupsAsQtTextFieldsDo()
     QFETCH(Edits, edits);
     QFETCH(QStringList, texts);
     QFETCH(QList<qsizetype>, carets);
-    TextStore store(2);
-    UndoHistory history(store);
-    for (const Edit &edit : edits)
-        history.edit(edit.position, edit.length, edit.text, edit.kind);
-    texts.prepend(store.text());
+    // Chunks smaller than the edits, and chunks that take the removed text back whole.
+    for (const qsizetype maxChunk : { 2, 16 }) {
+        TextStore store(maxChunk);
+        UndoHistory history(store);
+        for (const Edit &edit : edits)
+            history.edit(edit.position, edit.length, edit.text, edit.kind);
+        QStringList seen { store.text() };
+        seen.append(texts);
 
-    for (qsizetype i = 1; i < texts.size(); ++i) {
-        QCOMPARE(history.undo(), carets[i - 1]);
-        QCOMPARE(store.text(), texts[i]);
+        for (qsizetype i = 1; i < seen.size(); ++i) {
+            QCOMPARE(history.undo(), carets[i - 1]);
+            QCOMPARE(storeDifference(store, seen[i], maxChunk), QString());
+        }
+        QVERIFY(!history.canUndo());
+        QCOMPARE(history.undo(), std::nullopt);
+        for (qsizetype i = seen.size() - 2; i >= 0; --i) {
+            QVERIFY(history.redo());
+            QCOMPARE(storeDifference(store, seen[i], maxChunk), QString());
+        }
+        QVERIFY(!history.canRedo());
     }
-    QVERIFY(!history.canUndo());
-    QCOMPARE(history.undo(), std::nullopt);
-    for (qsizetype i = texts.size() - 2; i >= 0; --i) {
-        QVERIFY(history.redo());
-        QCOMPARE(store.text(), texts[i]);
-    }
-    QVERIFY(!history.canRedo());
 }
 
 void TestUndoHistory::anEditAfterUndoDropsTheRedo()
