@@ -104,9 +104,9 @@ QString TextView::text() const
 
 void TextView::setText(const QString &text)
 {
-    m_store.clear();
-    m_store.append(text);
-    resetAfterNewText();
+    TextStore store;
+    store.append(text);
+    setStore(std::move(store));
 }
 
 void TextView::setStore(TextStore &&store)
@@ -233,15 +233,22 @@ TextView::Line &TextView::line(qsizetype index) const
     if (found != m_lines.end())
         return found->second;
     Line &made = m_lines[index];
-    const qsizetype start = m_store.lineStart(index);
-    made.length = lineEnd(index) - start;
-    const qsizetype count = std::max<qsizetype>(1, (made.length + segmentLength - 1) / segmentLength);
-    made.segments.resize(count);
-    for (qsizetype k = 0; k < count; ++k) {
-        made.segments[k].from = segmentBoundary(start, made.length, k);
-        made.segments[k].length = segmentBoundary(start, made.length, k + 1) - made.segments[k].from;
-    }
+    resegment(index, made, 0);
     return made;
+}
+
+void TextView::resegment(qsizetype index, Line &l, qsizetype from) const
+{
+    const qsizetype start = m_store.lineStart(index);
+    l.length = lineEnd(index) - start;
+    const qsizetype count = std::max<qsizetype>(1, (l.length + segmentLength - 1) / segmentLength);
+    from = std::min(from, count);
+    l.segments.resize(from);
+    l.segments.resize(count);
+    for (qsizetype k = from; k < count; ++k) {
+        l.segments[k].from = segmentBoundary(start, l.length, k);
+        l.segments[k].length = segmentBoundary(start, l.length, k + 1) - l.segments[k].from;
+    }
 }
 
 std::unique_ptr<QTextLayout> TextView::makeLayout(const QString &text, int preeditAt) const
@@ -535,8 +542,19 @@ void TextView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+void TextView::clampTop()
+{
+    // An edit can leave the top beyond what its line now holds.
+    m_top.line = std::min(m_top.line, m_store.lineCount() - 1);
+    const qsizetype segments = qsizetype(line(m_top.line).segments.size());
+    if (m_top.segment >= segments)
+        m_top = {m_top.line, segments - 1, 0};
+    m_top.row = std::min(m_top.row, segmentRows(m_top.line, m_top.segment) - 1);
+}
+
 void TextView::ensureCaretVisible()
 {
+    clampTop();
     const Row caret = rowOf(m_caret);
     const auto before = [](const Row &a, const Row &b) {
         return std::tie(a.line, a.segment, a.row) < std::tie(b.line, b.segment, b.row);
@@ -616,6 +634,7 @@ void TextView::paintEvent(QPaintEvent *)
 {
     if (m_layoutWidth != viewport()->width())
         invalidateLayouts();
+    clampTop();
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), palette().base());
     painter.setPen(palette().color(QPalette::Text));
@@ -848,19 +867,31 @@ bool TextView::moveByKey(QKeyEvent *event)
 void TextView::edit(qsizetype position, qsizetype length, QStringView text, EditKind kind)
 {
     // The line before may change too: a CR at its end and an LF put after it are one break.
-    qsizetype first = m_store.lineOfPosition(position);
-    if (first > 0 && position == m_store.lineStart(first))
-        --first;
+    const qsizetype edited = m_store.lineOfPosition(position);
+    const qsizetype first = edited > 0 && position == m_store.lineStart(edited) ? edited - 1 : edited;
     const qsizetype last = m_store.lineOfPosition(std::min(position + length, m_store.length()));
+    const qsizetype offset = position - m_store.lineStart(edited);
     const qsizetype linesBefore = m_store.lineCount();
+    // A long line edited in one place keeps the layouts of its segments before the edit.
+    std::optional<Line> kept;
+    if (first == last) {
+        if (auto found = m_lines.find(edited); found != m_lines.end() && found->second.segments.size() > 1)
+            kept = std::move(found->second);
+    }
     m_history.edit(position, length, text, kind);
     afterStoreChange(first, last, linesBefore);
+    if (kept && m_store.lineCount() == linesBefore) {
+        // The segment before the edited one goes too: its end may move with the edit.
+        const qsizetype segment = std::min<qsizetype>(offset / segmentLength, qsizetype(kept->segments.size()));
+        resegment(edited, *kept, std::max<qsizetype>(0, segment - 1));
+        m_lines[edited] = std::move(*kept);
+        updateRowCount(edited);
+    }
 }
 
 void TextView::afterStoreChange(qsizetype first, qsizetype last, qsizetype linesBefore)
 {
     const qsizetype delta = m_store.lineCount() - linesBefore;
-    // A long line edited in one place keeps the segments before the edit.
     std::unordered_map<qsizetype, Line> kept;
     for (auto &[index, entry] : m_lines) {
         if (index < first)
@@ -870,18 +901,25 @@ void TextView::afterStoreChange(qsizetype first, qsizetype last, qsizetype lines
     }
     m_lines = std::move(kept);
 
-    const auto at = m_rows.begin() + first;
-    m_rows.erase(at, m_rows.begin() + last + 1);
-    m_rows.insert(m_rows.begin() + first, last - first + 1 + delta, 1);
-    m_rowKnown.erase(m_rowKnown.begin() + first, m_rowKnown.begin() + last + 1);
-    m_rowKnown.insert(m_rowKnown.begin() + first, last - first + 1 + delta, false);
-    m_blockRowsValid = false;
+    if (delta == 0) {
+        for (qsizetype i = first; i <= last; ++i) {
+            if (m_blockRowsValid)
+                m_blockRows[i / rowBlock] += 1 - m_rows[i];
+            m_rows[i] = 1;
+            m_rowKnown[i] = false;
+        }
+    } else {
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        m_rows.insert(m_rows.begin() + first, last - first + 1 + delta, 1);
+        m_rowKnown.erase(m_rowKnown.begin() + first, m_rowKnown.begin() + last + 1);
+        m_rowKnown.insert(m_rowKnown.begin() + first, last - first + 1 + delta, false);
+        m_blockRowsValid = false;
+    }
 
     if (m_top.line > last)
         m_top.line += delta;
-    else if (m_top.line >= first)
+    else if (m_top.line >= first && delta != 0)
         m_top = {std::min(m_top.line, last + delta), 0, 0};
-    m_wrapNext = std::min(m_wrapNext, first);
     scheduleWrap(first);
     emit textChanged();
 }

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -147,6 +148,8 @@ private:
 
     // Lines and their layouts.
     Line &line(qsizetype index) const;
+    // Cuts line into segments again from segment from on, keeping those before.
+    void resegment(qsizetype index, Line &line, qsizetype from) const;
     QTextLayout &layoutOf(qsizetype line, qsizetype segment) const;
     std::unique_ptr<QTextLayout> makeLayout(const QString &text, int preeditAt = -1) const;
     qsizetype segmentBoundary(qsizetype lineStart, qsizetype lineLength, qsizetype k) const;
@@ -173,6 +176,7 @@ private:
     // Scrolling.
     qint64 rowsBefore(qsizetype line) const;
     void syncScrollBar();
+    void clampTop();
     void ensureCaretVisible();
     void scheduleWrap(qsizetype fromLine);
     void wrapSome(qint64 budgetNs);

@@ -383,7 +383,11 @@ void TestTextView::longLine()
     view.setText(text);
     const qsizetype middle = 7 + line.size() / 2;
     view.setSelStart(middle);
-    press(&view, {"x", "y"});
+    press(&view, {"x"});
+    // Typing keeps the view where it is.
+    const qsizetype topRow = view.visibleLines().front().start;
+    press(&view, {"y"});
+    QCOMPARE(view.visibleLines().front().start, topRow);
     QString expected = text;
     expected.insert(middle, QStringLiteral("xy"));
     QCOMPARE(view.text(), expected);
