@@ -381,13 +381,14 @@ void TestTextView::longLine()
         line += QStringLiteral("abcdefg hijk lmnop ");
     const QString text = QStringLiteral("first\r\n") + line + QStringLiteral("\r\nlast");
     view.setText(text);
-    const qsizetype middle = 7 + line.size() / 2;
-    view.setSelStart(middle);
-    press(&view, {"x"});
-    // Typing keeps the view where it is.
+    // Typing keeps the view where it is, with the caret some rows above the bottom.
+    view.setSelStart(7 + line.size() / 2);
+    press(&view, {"Up", "Up", "Up"});
+    const qsizetype middle = view.selStart();
     const qsizetype topRow = view.visibleLines().front().start;
-    press(&view, {"y"});
+    press(&view, {"x"});
     QCOMPARE(view.visibleLines().front().start, topRow);
+    press(&view, {"y"});
     QString expected = text;
     expected.insert(middle, QStringLiteral("xy"));
     QCOMPARE(view.text(), expected);
