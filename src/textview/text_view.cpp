@@ -215,18 +215,6 @@ qsizetype TextView::lineEnd(qsizetype index) const
     return m_store.lineStart(index + 1) - lineBreakLength(index);
 }
 
-qsizetype TextView::segmentBoundary(qsizetype lineStart, qsizetype lineLength, qsizetype k) const
-{
-    qsizetype boundary = std::min(k * segmentLength, lineLength);
-    if (boundary > 0 && boundary < lineLength) {
-        // Never between the two halves of a surrogate pair.
-        const QString around = m_store.text(lineStart + boundary - 1, 2);
-        if (around.size() == 2 && around[0].isHighSurrogate() && around[1].isLowSurrogate())
-            --boundary;
-    }
-    return boundary;
-}
-
 TextView::Line &TextView::line(qsizetype index) const
 {
     auto found = m_lines.find(index);
@@ -245,9 +233,25 @@ void TextView::resegment(qsizetype index, Line &l, qsizetype from) const
     from = std::min(from, count);
     l.segments.resize(from);
     l.segments.resize(count);
+    // Segments start at multiples of segmentLength, one unit earlier where that would
+    // fall between the two halves of a surrogate pair.
+    TextStore::Chunk chunk;
+    const auto at = [this, &chunk](qsizetype position) {
+        if (position < chunk.start || position >= chunk.start + chunk.text.size())
+            chunk = m_store.chunkAt(position);
+        return chunk.text[position - chunk.start];
+    };
+    const auto boundary = [&](qsizetype k) {
+        const qsizetype nominal = std::min(k * segmentLength, l.length);
+        const bool splitsPair = nominal > 0 && nominal < l.length && at(start + nominal - 1).isHighSurrogate()
+                                && at(start + nominal).isLowSurrogate();
+        return splitsPair ? nominal - 1 : nominal;
+    };
+    qsizetype next = boundary(from);
     for (qsizetype k = from; k < count; ++k) {
-        l.segments[k].from = segmentBoundary(start, l.length, k);
-        l.segments[k].length = segmentBoundary(start, l.length, k + 1) - l.segments[k].from;
+        l.segments[k].from = next;
+        next = boundary(k + 1);
+        l.segments[k].length = next - l.segments[k].from;
     }
 }
 
@@ -301,7 +305,7 @@ int TextView::segmentRows(qsizetype index, qsizetype segment) const
 int TextView::estimateRows(qsizetype length) const
 {
     const qreal width = std::max<qreal>(1, viewport()->width() - 2 * margin);
-    return std::max(1, int(std::ceil(length * QFontMetricsF(font()).averageCharWidth() / width)));
+    return std::max(1, int(std::ceil(length * m_charWidth / width)));
 }
 
 void TextView::updateRowCount(qsizetype index) const
@@ -325,6 +329,7 @@ void TextView::invalidateLayouts()
 {
     m_lines.clear();
     m_layoutWidth = viewport()->width();
+    m_charWidth = QFontMetricsF(font()).averageCharWidth();
     m_rows.assign(m_store.lineCount(), 1);
     m_rowKnown.assign(m_store.lineCount(), false);
     m_blockRowsValid = false;
@@ -881,9 +886,9 @@ void TextView::edit(qsizetype position, qsizetype length, QStringView text, Edit
     m_history.edit(position, length, text, kind);
     afterStoreChange(first, last, linesBefore);
     if (kept && m_store.lineCount() == linesBefore) {
-        // The segment before the edited one goes too: its end may move with the edit.
-        const qsizetype segment = std::min<qsizetype>(offset / segmentLength, qsizetype(kept->segments.size()));
-        resegment(edited, *kept, std::max<qsizetype>(0, segment - 1));
+        // An edit right at a segment's start may move the end of the segment before.
+        const qsizetype segment = offset / segmentLength;
+        resegment(edited, *kept, offset > segment * segmentLength ? segment : std::max<qsizetype>(0, segment - 1));
         m_lines[edited] = std::move(*kept);
         updateRowCount(edited);
     }

@@ -44,7 +44,7 @@ class TextView : public QAbstractScrollArea
 public:
     enum Alignment { Left = 0, Right = 1, Center = 2 };
 
-    static constexpr qsizetype segmentLength = 16384;
+    static constexpr qsizetype segmentLength = 2048;
 
     explicit TextView(QWidget *parent = nullptr);
     ~TextView() override;
@@ -152,7 +152,6 @@ private:
     void resegment(qsizetype index, Line &line, qsizetype from) const;
     QTextLayout &layoutOf(qsizetype line, qsizetype segment) const;
     std::unique_ptr<QTextLayout> makeLayout(const QString &text, int preeditAt = -1) const;
-    qsizetype segmentBoundary(qsizetype lineStart, qsizetype lineLength, qsizetype k) const;
     int segmentRows(qsizetype line, qsizetype segment) const;
     int estimateRows(qsizetype length) const;
     void invalidateLayouts();
@@ -233,6 +232,7 @@ private:
     QBasicTimer m_tripleClick;
     QPointF m_tripleClickPoint;
     qreal m_layoutWidth = -1;
+    qreal m_charWidth = 1;
     bool m_syncing = false;
 };
 
