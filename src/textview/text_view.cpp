@@ -668,7 +668,7 @@ void TextView::paintEvent(QPaintEvent *)
             range.format.setForeground(palette().brush(QPalette::HighlightedText));
             selections.append(range);
         }
-        layout.draw(&painter, origin, selections, QRectF(0, -origin.y(), viewport()->width(), height));
+        layout.draw(&painter, origin, selections, QRectF(viewport()->rect()));
         if (caret.line == row.line && caret.segment == row.segment && m_caretShown && hasFocus())
             layout.drawCursor(&painter, origin, int(m_caret - segmentStart), 1);
 

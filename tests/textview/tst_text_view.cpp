@@ -60,6 +60,7 @@ private slots:
     void wrapsAtWordsOrAnywhere();
     void alignmentAppliesToWrappedRows_data();
     void alignmentAppliesToWrappedRows();
+    void drawsDownToTheBottom();
     void scrollBarCoversTheWrappedDocument();
     void longLine();
     void mouseSelects();
@@ -337,6 +338,31 @@ void TestTextView::alignmentAppliesToWrappedRows()
     const auto shortRow = std::find_if(rows.begin(), rows.end(), [](const auto &row) { return row.length == 5; });
     QVERIFY(shortRow != rows.end());
     QCOMPARE(shortRow->left == first.left, alignment == TextView::Left);
+}
+
+void TestTextView::drawsDownToTheBottom()
+{
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setForeColor(Qt::black);
+    view.setBackColor(Qt::white);
+    QString text;
+    for (int i = 0; i < 100; ++i)
+        text += QStringLiteral("wwwwwwww\r\n");
+    view.setText(text);
+    // Text in the last quarter of the viewport, as in the first.
+    const QImage image = view.viewport()->grab().toImage();
+    const auto inked = [&image](int fromY, int toY) {
+        for (int y = fromY; y < toY; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) != QColor(Qt::white))
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(inked(0, image.height() / 4));
+    QVERIFY(inked(image.height() * 3 / 4, image.height()));
 }
 
 void TestTextView::scrollBarCoversTheWrappedDocument()
