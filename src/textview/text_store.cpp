@@ -29,7 +29,7 @@ qsizetype countBreaks(const char16_t *p, qsizetype size)
         // A break is -1 in its lane; lanes count in 16 bits and are summed before they
         // could overflow.
         __m128i counts = _mm_setzero_si128();
-        const qsizetype end = std::min(size - 8, i + 8 * 0x7fff);
+        const qsizetype end = std::min<qsizetype>(size - 8, i + qsizetype(8) * 0x7fff);
         for (; i < end; i += 8) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 1));
@@ -351,8 +351,7 @@ TextStore::Tree TextStore::build(const TextPieces &chunks)
     return tree;
 }
 
-TextPieces TextStore::replacePieces(
-    qsizetype position, qsizetype length, const std::function<void(ChunkPacker &)> &add)
+TextPieces TextStore::replacePieces(qsizetype position, qsizetype length, const std::function<void(ChunkPacker &)> &add)
 {
     const qsizetype size = this->length();
     position = std::clamp<qsizetype>(position, 0, size);
@@ -512,8 +511,8 @@ QString TextStore::text(qsizetype position, qsizetype length) const
     text.reserve(length);
     while (length > 0) {
         const Chunk chunk = chunkAt(position);
-        const QStringView piece = chunk.text.sliced(position - chunk.start).first(
-            std::min(length, chunk.start + chunk.text.size() - position));
+        const QStringView piece = chunk.text.sliced(position - chunk.start)
+                                      .first(std::min(length, chunk.start + chunk.text.size() - position));
         text.append(piece);
         position += piece.size();
         length -= piece.size();

@@ -63,14 +63,18 @@ private:
 // string, so a CRLF counts 2. CRLF, LF and a lone CR are one line break each, also
 // where a CRLF falls across two chunks.
 //
-// The tree is a treap over the chunks in text order: split and merge by position make
-// insert, delete, replace and the loader's appends one short path each, O(log n) plus
-// the edit, and every node keeps the length and the line breaks of its subtree, so that
-// a position, a line and a chunk map to one another in O(log n). Chunks are implicitly
-// shared QStrings: the text an edit removes comes back as the chunks that held it, with
-// their counts, so the undo history keeps a deleted document without copying it, and an
-// undo puts those same chunks back without reading them. No chunk boundary falls inside a surrogate pair, so a pass over the
-// chunks sees only whole characters.
+// The tree is a rope, whose chunks own their text, rather than a piece tree, whose
+// pieces point into the decoded file and a buffer of additions: that needs the whole
+// file as one string, where the loader's parts become chunks here as they come. It is a
+// treap over the chunks in text order (priorities from a fixed seed, so that the same
+// edits give the same shape): split and merge by position make insert, delete, replace
+// and append one short path each, O(log n) plus the edit, and every node keeps the
+// length and the line breaks of its subtree, so that a position, a line and a chunk map
+// to one another in O(log n). Chunks are implicitly shared QStrings: the text an edit
+// removes comes back as the chunks that held it, with their counts, so the undo history
+// keeps a deleted document without copying it, and an undo puts those same chunks back
+// without reading them. No chunk boundary falls inside a surrogate pair, so a pass over
+// the chunks sees only whole characters.
 class TextStore
 {
 public:
@@ -125,7 +129,8 @@ private:
     Tree merge(Tree left, Tree right);
     std::pair<Tree, Tree> split(Tree tree, qsizetype position);
     Tree build(const TextPieces &chunks);
-    TextPieces replacePieces(qsizetype position, qsizetype length, const std::function<void(detail::ChunkPacker &)> &add);
+    TextPieces replacePieces(
+        qsizetype position, qsizetype length, const std::function<void(detail::ChunkPacker &)> &add);
 
     qsizetype m_maxChunk;
     quint32 m_seed = 2463534242u;

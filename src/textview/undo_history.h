@@ -50,7 +50,6 @@ private:
         EditKind kind = EditKind::Other;
     };
 
-    bool extendsLastStep(qsizetype position, qsizetype length, QStringView text, EditKind kind) const;
     Step apply(const Step &step);
 
     TextStore &m_store;

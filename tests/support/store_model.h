@@ -55,7 +55,8 @@ inline QString storeDifference(const scribix::textview::TextStore &store, const 
         return qsizetype(std::upper_bound(starts.cbegin(), starts.cend(), position) - starts.cbegin()) - 1;
     };
     const auto checkPosition = [&](qsizetype position) {
-        return store.lineOfPosition(position) == lineOf(position) ? QString()
+        return store.lineOfPosition(position) == lineOf(position)
+            ? QString()
             : problem(QStringLiteral("position %1 on line %2").arg(position).arg(store.lineOfPosition(position)));
     };
     if (model.size() <= 2000) {

@@ -76,8 +76,8 @@ void TestTextStore::edits_data()
 
     const QString standIns = QString(QChar(0xDC80)) + QChar(0xDCFF) + QChar(0);
     const QString pair = QStringLiteral("\U0001F600");
-    QTest::newRow("insert into an empty store") << QStringList() << qsizetype(4) << qsizetype(0) << qsizetype(0)
-                                                << "ab\r\ncd";
+    QTest::newRow("insert into an empty store")
+        << QStringList() << qsizetype(4) << qsizetype(0) << qsizetype(0) << "ab\r\ncd";
     QTest::newRow("a CR typed before an LF makes one break")
         << QStringList { "ab\ncd" } << qsizetype(4) << qsizetype(2) << qsizetype(0) << "\r";
     QTest::newRow("an LF typed after a CR makes one break")
@@ -88,8 +88,8 @@ void TestTextStore::edits_data()
         << QStringList { "a\r\nb" } << qsizetype(3) << qsizetype(2) << qsizetype(0) << "x";
     QTest::newRow("deleting the LF of a CRLF leaves a CR")
         << QStringList { "a\r", "\nb\r\n" } << qsizetype(2) << qsizetype(2) << qsizetype(1) << "";
-    QTest::newRow("stand-ins and NUL kept") << QStringList { standIns, "x\r\n", standIns } << qsizetype(3)
-                                            << qsizetype(4) << qsizetype(1) << standIns;
+    QTest::newRow("stand-ins and NUL kept")
+        << QStringList { standIns, "x\r\n", standIns } << qsizetype(3) << qsizetype(4) << qsizetype(1) << standIns;
     QTest::newRow("a surrogate pair stays in one chunk")
         << QStringList { "ab" + pair + "cd" } << qsizetype(3) << qsizetype(1) << qsizetype(1) << pair + pair;
     QTest::newRow("deleting between the halves of a pair joins them")

@@ -60,36 +60,29 @@ void TestUndoHistory::groupsAsQtTextFieldsDo_data()
 
     QTest::newRow("a typed run is one step")
         << Edits { typed(0, "a"), typed(1, "b"), typed(2, "c") } << QStringList { "" } << QList<qsizetype> { 0 };
-    QTest::newRow("typing elsewhere starts a step")
-        << Edits { typed(0, "a"), typed(1, "b"), typed(0, "c") } << QStringList { "ab", "" }
-        << QList<qsizetype> { 0, 0 };
-    QTest::newRow("typing before the run's last character starts a step")
-        << Edits { typed(0, "a"), typed(1, "b"), typed(1, "c") } << QStringList { "ab", "" }
-        << QList<qsizetype> { 1, 0 };
+    QTest::newRow("typing elsewhere starts a step") << Edits { typed(0, "a"), typed(1, "b"), typed(0, "c") }
+                                                    << QStringList { "ab", "" } << QList<qsizetype> { 0, 0 };
+    QTest::newRow("typing before the run's last character starts a step") << Edits { typed(0, "a"), typed(1, "b"),
+        typed(1, "c") } << QStringList { "ab", "" } << QList<qsizetype> { 1, 0 };
     QTest::newRow("a typed line break is a step of its own")
         << Edits { typed(0, "a"), typed(1, "b"), typed(2, "\r\n"), typed(4, "c"), typed(5, "\r") }
         << QStringList { "ab\r\nc", "ab\r\n", "ab", "" } << QList<qsizetype> { 5, 4, 2, 0 };
-    QTest::newRow("typing over a selection is one step with the typing after it")
-        << Edits { other(0, 0, "abcd"), typed(2, "x", 2), typed(3, "y") } << QStringList { "abcd", "" }
-        << QList<qsizetype> { 4, 0 };
+    QTest::newRow("typing over a selection is one step with the typing after it") << Edits { other(0, 0, "abcd"),
+        typed(2, "x", 2), typed(3, "y") } << QStringList { "abcd", "" } << QList<qsizetype> { 4, 0 };
     QTest::newRow("a run of Backspace is one step")
-        << Edits { other(0, 0, "abc"), erased(2), erased(1) } << QStringList { "abc", "" }
-        << QList<qsizetype> { 3, 0 };
+        << Edits { other(0, 0, "abc"), erased(2), erased(1) } << QStringList { "abc", "" } << QList<qsizetype> { 3, 0 };
     QTest::newRow("a run of Backspace over line breaks is one step")
-        << Edits { other(0, 0, "a\r\n\rb\n"), erased(5), erased(4), erased(3), erased(2), erased(1) }
-        << QStringList { "a\r\n\rb\n", "" } << QList<qsizetype> { 6, 0 };
-    QTest::newRow("a run of Delete is one step")
-        << Edits { other(0, 0, "abcdef"), erased(0), erased(0) } << QStringList { "abcdef", "" }
-        << QList<qsizetype> { 2, 0 };
-    QTest::newRow("a Backspace somewhere else starts a step")
-        << Edits { other(0, 0, "abcdef"), erased(5), erased(1) } << QStringList { "abcde", "abcdef", "" }
-        << QList<qsizetype> { 2, 6, 0 };
+        << Edits { other(0, 0, "a\r\nb\r\n"), erased(5), erased(4), erased(3), erased(2), erased(1) }
+        << QStringList { "a\r\nb\r\n", "" } << QList<qsizetype> { 6, 0 };
+    QTest::newRow("a run of Delete is one step") << Edits { other(0, 0, "abcdef"), erased(0), erased(0) }
+                                                 << QStringList { "abcdef", "" } << QList<qsizetype> { 2, 0 };
+    QTest::newRow("a Backspace somewhere else starts a step") << Edits { other(0, 0, "abcdef"), erased(5),
+        erased(1) } << QStringList { "abcde", "abcdef", "" } << QList<qsizetype> { 2, 6, 0 };
     QTest::newRow("erasing after typing, and typing after erasing, start steps")
         << Edits { typed(0, "a"), typed(1, "b"), typed(2, "c"), erased(2), typed(2, "d"), typed(3, "e") }
         << QStringList { "ab", "abc", "" } << QList<qsizetype> { 2, 3, 0 };
-    QTest::newRow("a paste between typing is a step of its own")
-        << Edits { typed(0, "a"), other(1, 0, "PP"), typed(3, "b") } << QStringList { "aPP", "a", "" }
-        << QList<qsizetype> { 3, 1, 0 };
+    QTest::newRow("a paste between typing is a step of its own") << Edits { typed(0, "a"), other(1, 0, "PP"),
+        typed(3, "b") } << QStringList { "aPP", "a", "" } << QList<qsizetype> { 3, 1, 0 };
     QTest::newRow("each deleted selection is a step")
         << Edits { other(0, 0, "abcdef"), other(0, 2, ""), other(0, 2, "") } << QStringList { "cdef", "abcdef", "" }
         << QList<qsizetype> { 2, 2, 0 };
