@@ -465,7 +465,7 @@ double medianOfFive(const std::function<double()> &measure)
 
 // The text view over the store, in a widget the size of the editor's text area: setting
 // the text until drawn, a keystroke until drawn at the start, middle and end, Page Down,
-// Ctrl+End and a scroll-bar jump to the middle. The baselines are the same keystroke in
+// Ctrl+End, a scroll-bar jump to the middle, and the whole idle pass of wrapping. The baselines are the same keystroke in
 // an empty view and the same moves on the first 64 Ki characters of the file.
 void measureView(const QString &file)
 {
@@ -527,6 +527,11 @@ void measureView(const QString &file)
     }));
     if (view.store().length() != text.size() + 15)
         std::exit(2);
+
+    // What the idle pass does in slices: every line laid out at the view's width.
+    const Clock::time_point wrapping = Clock::now();
+    view.completeWrap();
+    report("view_wrap_all", millisecondsSince(wrapping));
 }
 
 // Until the first paint of window, then the process ends.

@@ -186,6 +186,7 @@ const Row fileRows[] = {
     { "Text view: Page Down", "view_pagedown", "view", "Page Down, first 64 Ki", "view_pagedown_small", "view" },
     { "Text view: Ctrl+End", "view_ctrlend", "view", "Ctrl+End, first 64 Ki", "view_ctrlend_small", "view" },
     { "Text view: scroll bar to the middle", "view_scroll_middle", "view", "Page Down, first 64 Ki", "view_pagedown_small", "view" },
+    { "Text view: wrap all in idle time", "view_wrap_all", "view", "read + decode", "read", "read" },
 };
 
 // Start-up has no file: its children's figures go under their own names.

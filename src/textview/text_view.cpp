@@ -329,7 +329,10 @@ void TextView::invalidateLayouts()
 {
     m_lines.clear();
     m_layoutWidth = viewport()->width();
-    m_charWidth = QFontMetricsF(font()).averageCharWidth();
+    const QFontMetricsF metrics(font());
+    m_charWidth = metrics.averageCharWidth();
+    for (char16_t c = 0x20; c < 0x7f; ++c)
+        m_asciiAdvance[c] = metrics.horizontalAdvance(QChar(c));
     m_rows.assign(m_store.lineCount(), 1);
     m_rowKnown.assign(m_store.lineCount(), false);
     m_blockRowsValid = false;
@@ -600,13 +603,32 @@ void TextView::completeWrap()
     wrapSome(-1);
 }
 
+bool TextView::fitsOneRow(qsizetype start, qsizetype length, qreal width) const
+{
+    // Printable ASCII adds up its advances; anything else (tabs, other scripts, marks
+    // that combine) is laid out.
+    qreal advance = 0;
+    for (qsizetype position = start, end = start + length; position < end;) {
+        const TextStore::Chunk chunk = m_store.chunkAt(position);
+        const qsizetype to = std::min(end, chunk.start + chunk.text.size());
+        for (QChar c : chunk.text.sliced(position - chunk.start, to - position)) {
+            if (c.unicode() < 0x20 || c.unicode() >= 0x7f)
+                return false;
+            advance += m_asciiAdvance[c.unicode()];
+        }
+        if (advance * 1.05 + 1 > width)
+            return false;
+        position = to;
+    }
+    return true;
+}
+
 void TextView::wrapSome(qint64 budgetNs)
 {
     QElapsedTimer clock;
     clock.start();
     const qsizetype count = qsizetype(m_rows.size());
     const qreal width = std::max<qreal>(1, viewport()->width() - 2 * margin);
-    const qreal widest = QFontMetricsF(font()).maxWidth();
     for (; m_wrapNext < count; ++m_wrapNext) {
         if (budgetNs >= 0 && clock.nsecsElapsed() > budgetNs) {
             m_wrapTimer.start();
@@ -617,15 +639,18 @@ void TextView::wrapSome(qint64 budgetNs)
             continue;
         const qsizetype start = m_store.lineStart(m_wrapNext);
         const qsizetype length = lineEnd(m_wrapNext) - start;
-        if (length * widest <= width && !m_store.text(start, length).contains(u'\t')) {
-            m_rows[m_wrapNext] = 1; // fits in one row whatever its characters
+        if (fitsOneRow(start, length, width)) {
+            if (m_blockRowsValid)
+                m_blockRows[m_wrapNext / rowBlock] += 1 - m_rows[m_wrapNext];
+            m_rows[m_wrapNext] = 1;
             m_rowKnown[m_wrapNext] = true;
             continue;
         }
         Line &l = line(m_wrapNext);
         for (qsizetype k = 0; k < qsizetype(l.segments.size()); ++k) {
             if (l.segments[k].rows < 0) {
-                l.segments[k].rows = std::max(1, makeLayout(m_store.text(start + l.segments[k].from, l.segments[k].length))->lineCount());
+                const QString text = m_store.text(start + l.segments[k].from, l.segments[k].length);
+                l.segments[k].rows = std::max(1, makeLayout(text)->lineCount());
             }
         }
         updateRowCount(m_wrapNext);

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -179,6 +180,7 @@ private:
     void ensureCaretVisible();
     void scheduleWrap(qsizetype fromLine);
     void wrapSome(qint64 budgetNs);
+    bool fitsOneRow(qsizetype start, qsizetype length, qreal width) const;
 
     // Caret movement and editing.
     qsizetype snap(qsizetype position) const;
@@ -233,6 +235,8 @@ private:
     QPointF m_tripleClickPoint;
     qreal m_layoutWidth = -1;
     qreal m_charWidth = 1;
+    // The advance of each printable ASCII character in the font.
+    std::array<qreal, 128> m_asciiAdvance{};
     bool m_syncing = false;
 };
 
