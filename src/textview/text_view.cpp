@@ -894,12 +894,18 @@ bool TextView::moveByKey(QKeyEvent *event)
     return false;
 }
 
-void TextView::edit(qsizetype position, qsizetype length, QStringView text, EditKind kind)
+std::pair<qsizetype, qsizetype> TextView::linesTouched(qsizetype position, qsizetype length) const
 {
     // The line before may change too: a CR at its end and an LF put after it are one break.
     const qsizetype edited = m_store.lineOfPosition(position);
     const qsizetype first = edited > 0 && position == m_store.lineStart(edited) ? edited - 1 : edited;
-    const qsizetype last = m_store.lineOfPosition(std::min(position + length, m_store.length()));
+    return {first, m_store.lineOfPosition(std::min(position + length, m_store.length()))};
+}
+
+void TextView::edit(qsizetype position, qsizetype length, QStringView text, EditKind kind)
+{
+    const qsizetype edited = m_store.lineOfPosition(position);
+    const auto [first, last] = linesTouched(position, length);
     const qsizetype offset = position - m_store.lineStart(edited);
     const qsizetype linesBefore = m_store.lineCount();
     // A long line edited in one place keeps the layouts of its segments before the edit.
@@ -1025,20 +1031,23 @@ bool TextView::editByKey(QKeyEvent *event)
 
 void TextView::undo()
 {
-    const qsizetype linesBefore = m_store.lineCount();
-    if (const std::optional<qsizetype> caret = m_history.undo()) {
-        // The step's range is not known here: every line is laid out anew.
-        afterStoreChange(0, linesBefore - 1, linesBefore);
-        moveCaret(*caret, false);
-    }
+    if (const std::optional<UndoHistory::Span> span = m_history.nextUndo())
+        takeStep(*span, [this] { return m_history.undo(); });
 }
 
 void TextView::redo()
 {
+    if (const std::optional<UndoHistory::Span> span = m_history.nextRedo())
+        takeStep(*span, [this] { return m_history.redo(); });
+}
+
+void TextView::takeStep(UndoHistory::Span span, const std::function<std::optional<qsizetype>()> &step)
+{
+    const auto [first, last] = linesTouched(span.position, span.length);
     const qsizetype linesBefore = m_store.lineCount();
-    if (const std::optional<qsizetype> caret = m_history.redo()) {
-        afterStoreChange(0, linesBefore - 1, linesBefore);
-        moveCaret(*caret, false);
+    if (const std::optional<qsizetype> caret = step()) {
+        afterStoreChange(first, last, linesBefore);
+        moveCaret(snap(*caret), false);
     }
 }
 

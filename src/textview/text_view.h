@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -192,7 +193,10 @@ private:
     bool moveByKey(QKeyEvent *event);
     bool editByKey(QKeyEvent *event);
     void replaceSelection(QStringView text, EditKind kind);
+    // The first and last lines that replacing length units at position changes.
+    std::pair<qsizetype, qsizetype> linesTouched(qsizetype position, qsizetype length) const;
     void edit(qsizetype position, qsizetype length, QStringView text, EditKind kind);
+    void takeStep(UndoHistory::Span span, const std::function<std::optional<qsizetype>()> &step);
     void afterStoreChange(qsizetype position, qsizetype removedLines, qsizetype addedLines);
     void resetAfterNewText();
     void updatePrimarySelection() const;

@@ -61,6 +61,7 @@ private slots:
     void alignmentAppliesToWrappedRows_data();
     void alignmentAppliesToWrappedRows();
     void drawsDownToTheBottom();
+    void rowsFollowUndoAndRedo();
     void scrollBarCoversTheWrappedDocument();
     void longLine();
     void mouseSelects();
@@ -363,6 +364,36 @@ void TestTextView::drawsDownToTheBottom()
     };
     QVERIFY(inked(0, image.height() / 4));
     QVERIFY(inked(image.height() * 3 / 4, image.height()));
+}
+
+void TestTextView::rowsFollowUndoAndRedo()
+{
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setText(QStringLiteral("one\ntwo\r\nthree\rfour"));
+    const auto starts = [&view] {
+        QList<qsizetype> found;
+        for (const TextView::DisplayLine &row : view.visibleLines())
+            found.append(row.start);
+        return found;
+    };
+    const QList<qsizetype> before = starts();
+    QCOMPARE(before, (QList<qsizetype>{0, 4, 9, 15}));
+
+    // A paste of lines in the middle line, a typed character, and their undo and redo.
+    clipboard()->setText(QStringLiteral("A\nB\n"));
+    view.setSelStart(5);
+    press(&view, {"Ctrl+V", "x"});
+    const QList<qsizetype> edited = starts();
+    QCOMPARE(edited, (QList<qsizetype>{0, 4, 7, 9, 14, 20}));
+    press(&view, {"Ctrl+Z"});
+    QCOMPARE(view.visibleLines()[3].length, 2);
+    press(&view, {"Ctrl+Z"});
+    QCOMPARE(starts(), before);
+    QCOMPARE(view.visibleLines()[1].length, 3);
+    press(&view, {"Ctrl+Y", "Ctrl+Y"});
+    QCOMPARE(starts(), edited);
+    QCOMPARE(view.text(), QStringLiteral("one\ntA\nB\nxwo\r\nthree\rfour"));
 }
 
 void TestTextView::scrollBarCoversTheWrappedDocument()
