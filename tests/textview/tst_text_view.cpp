@@ -4,10 +4,13 @@
 
 #include "textview/text_view.h"
 
+#include "exact_text.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -53,6 +56,8 @@ class TestTextView : public QObject
 private slots:
     void keys_data();
     void keys();
+    void randomEditsKeepTheExactText_data();
+    void randomEditsKeepTheExactText();
     void lockedRefusesEditsOnly();
     void clipboardSlicesAreExact();
     void shortcutKeys_data();
@@ -143,6 +148,57 @@ void TestTextView::keys()
     QCOMPARE(shown.view->text(), expected);
     QCOMPARE(shown.view->selStart(), selStart);
     QCOMPARE(shown.view->selLength(), selLength);
+}
+
+void TestTextView::randomEditsKeepTheExactText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("mixed breaks") << QStringLiteral("ab\r\ncd\nef\rgh\r\n\n\r\rij");
+    QTest::newRow("empty, enter types crlf") << QString();
+    QTest::newRow("a line over several segments")
+        << QStringLiteral("x\n") + QString(3 * TextView::segmentLength, u'y') + QStringLiteral("\r\nz");
+}
+
+void TestTextView::randomEditsKeepTheExactText()
+{
+    // Typing, Enter, Backspace and Delete at random places, against a string edited the
+    // same way; every step is then taken back.
+    QFETCH(QString, text);
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setText(text);
+    const QString enter = enterBreakFor(text);
+    QString model = text;
+    QRandomGenerator random(1789);
+    for (int step = 0; step < 400; ++step) {
+        const qsizetype at = caretFor(model, random.bounded(int(model.size()) + 1));
+        view.setSelStart(at);
+        const bool crlfAhead = model.mid(at, 2) == u"\r\n";
+        const bool crlfBehind = at >= 2 && model.mid(at - 2, 2) == u"\r\n";
+        switch (random.bounded(5)) {
+        case 0:
+            press(&view, {"Return"});
+            model.insert(at, enter);
+            break;
+        case 1:
+            press(&view, {"Backspace"});
+            if (at > 0)
+                model.remove(crlfBehind ? at - 2 : at - 1, crlfBehind ? 2 : 1);
+            break;
+        case 2:
+            press(&view, {"Delete"});
+            model.remove(at, crlfAhead ? 2 : 1);
+            break;
+        default:
+            press(&view, {"q"});
+            model.insert(at, u'q');
+        }
+        QCOMPARE(view.text(), model);
+        QVERIFY(!view.visibleLines().isEmpty());
+    }
+    for (int step = 0; step < 400; ++step)
+        view.undo();
+    QCOMPARE(view.text(), text);
 }
 
 void TestTextView::lockedRefusesEditsOnly()
