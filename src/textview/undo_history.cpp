@@ -53,30 +53,25 @@ void UndoHistory::edit(qsizetype position, qsizetype length, QStringView text, E
     m_open = kind != EditKind::Other && !breaksRun;
 }
 
-UndoHistory::Step UndoHistory::apply(const Step &step)
+std::optional<qsizetype> UndoHistory::apply(QList<Step> &from, QList<Step> &to)
 {
+    if (from.isEmpty())
+        return std::nullopt;
+    m_open = false;
+    const Step step = from.takeLast();
     TextPieces removed = m_store.replace(step.position, step.length, step.text);
-    return { step.position, step.text.length(), std::move(removed), step.kind };
+    to.append({ step.position, step.text.length(), std::move(removed), step.kind });
+    return step.position + step.text.length();
 }
 
 std::optional<qsizetype> UndoHistory::undo()
 {
-    if (m_undo.isEmpty())
-        return std::nullopt;
-    m_open = false;
-    const Step step = m_undo.takeLast();
-    m_redo.append(apply(step));
-    return step.position + step.text.length();
+    return apply(m_undo, m_redo);
 }
 
 std::optional<qsizetype> UndoHistory::redo()
 {
-    if (m_redo.isEmpty())
-        return std::nullopt;
-    m_open = false;
-    const Step step = m_redo.takeLast();
-    m_undo.append(apply(step));
-    return step.position + step.text.length();
+    return apply(m_redo, m_undo);
 }
 
 std::optional<UndoHistory::Span> UndoHistory::nextUndo() const

@@ -58,7 +58,8 @@ private:
         EditKind kind = EditKind::Other;
     };
 
-    Step apply(const Step &step);
+    // Applies the last step of from and keeps its inverse in to.
+    std::optional<qsizetype> apply(QList<Step> &from, QList<Step> &to);
 
     TextStore &m_store;
     QList<Step> m_undo;
