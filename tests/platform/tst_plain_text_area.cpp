@@ -5,6 +5,8 @@
 #include "platform/accessibility.h"
 #include "platform/plain_text_area.h"
 
+#include "exact_text.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAction>
@@ -29,56 +31,6 @@ using scribix::platform::TextArea;
 
 namespace {
 
-// The blocks Qt must hold for an exact string: every line break read left to right
-// (CRLF as one) becomes the one U+2029 Qt keeps per block separator.
-QString asBlocks(const QString &text)
-{
-    QString blocks;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            blocks += QChar::ParagraphSeparator;
-            ++i;
-        } else if (c == u'\r' || c == u'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1) {
-            blocks += QChar::ParagraphSeparator;
-        } else {
-            blocks += text[i];
-        }
-    }
-    return blocks;
-}
-
-// Where the caret is for an index of the exact string: inside a CRLF is before it.
-qsizetype caretFor(const QString &text, qsizetype index)
-{
-    index = qBound<qsizetype>(0, index, text.size());
-    if (index > 0 && index < text.size() && text[index - 1] == u'\r' && text[index] == u'\n')
-        --index;
-    return index;
-}
-
-// One caret step over the exact string; a CRLF is one step of two characters.
-qsizetype stepForward(const QString &text, qsizetype index)
-{
-    return text.mid(index, 2) == QLatin1String("\r\n") ? 2 : 1;
-}
-
-qsizetype stepBack(const QString &text, qsizetype index)
-{
-    return index >= 2 && text.mid(index - 2, 2) == QLatin1String("\r\n") ? 2 : 1;
-}
-
-QString firstLineBreak(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r')
-            return text.mid(i, 2) == QLatin1String("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\r");
-        if (text[i] == u'\n')
-            return QStringLiteral("\n");
-    }
-    return QStringLiteral("\r\n");
-}
-
 // Lines ending in CRLF, LF, CR and CRLF again, over and over.
 QString mixedLines(int count)
 {
@@ -87,28 +39,6 @@ QString mixedLines(int count)
     for (int i = 0; i < count; ++i)
         text += QStringLiteral("line %1").arg(i) + QLatin1String(breaks[i % 4]);
     return text;
-}
-
-// Readable in a failure message.
-QString shown(const QString &text)
-{
-    QString out;
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() > 0x7e)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out;
 }
 
 void click(QWidget *widget, const QKeySequence &keys)
@@ -444,72 +374,40 @@ void TestPlainTextArea::randomEditsKeepTheExactText()
     };
 
     PlainTextArea area;
-    QString model = randomText(30);
-    area.setText(model);
-    const QString enter = firstLineBreak(model);
-
-    qsizetype anchor = 0;
-    qsizetype caret = 0;
-    QStringList history{model};
-    qsizetype current = 0;
+    ExactText model;
+    model.setText(randomText(30));
+    area.setText(model.text());
     QString operation;
     int step = 0;
 
     const auto where = [&] {
         return QStringLiteral("seed %1, step %2 (%3): ").arg(seed).arg(step).arg(operation);
     };
-    // After an edit: the caret sits where the model says, nothing is selected.
-    const auto edited = [&](qsizetype at) {
-        anchor = caret = caretFor(model, at);
-        if (model != history[current]) {
-            history.resize(current + 1);
-            history.append(model);
-            ++current;
-        }
-    };
-    const auto replaceSelection = [&](const QString &with) {
-        const qsizetype from = qMin(anchor, caret);
-        model.replace(from, qAbs(caret - anchor), with);
-        edited(from + with.size());
-    };
     const auto check = [&]() -> QString {
-        if (area.text() != model)
-            return where() + QStringLiteral("text\n  got  %1\n  want %2").arg(shown(area.text()), shown(model));
-        if (area.document()->toRawText() != asBlocks(model))
-            return where() + QStringLiteral("blocks do not match the text %1").arg(shown(model));
-        if (area.selStart() != qMin(anchor, caret) || area.selLength() != qAbs(caret - anchor)) {
+        if (area.text() != model.text())
+            return where() + QStringLiteral("text\n  got  %1\n  want %2").arg(shown(area.text()), shown(model.text()));
+        if (area.document()->toRawText() != asBlocks(model.text()))
+            return where() + QStringLiteral("blocks do not match the text %1").arg(shown(model.text()));
+        if (area.selStart() != model.from() || area.selLength() != model.length()) {
             return where() + QStringLiteral("selection %1+%2, want %3+%4")
-                                 .arg(area.selStart()).arg(area.selLength()).arg(qMin(anchor, caret)).arg(qAbs(caret - anchor));
+                                 .arg(area.selStart()).arg(area.selLength()).arg(model.from()).arg(model.length());
         }
-        if (area.selText() != model.mid(qMin(anchor, caret), qAbs(caret - anchor)))
+        if (area.selText() != model.selected())
             return where() + QStringLiteral("selected text %1").arg(shown(area.selText()));
         return {};
     };
-    // After undo or redo: the text must be one seen before, in the right direction.
+    // After undo or redo: the text must be one seen before, in the right direction,
+    // and the caret between characters.
     const auto returned = [&](bool back) -> QString {
-        const QString text = area.text();
-        qsizetype found = -1;
-        if (back) {
-            for (qsizetype i = current; i >= 0 && found < 0; --i)
-                found = history[i] == text ? i : -1;
-        } else {
-            for (qsizetype i = current; i < history.size() && found < 0; ++i)
-                found = history[i] == text ? i : -1;
-        }
-        if (found < 0)
-            return where() + QStringLiteral("text never seen before: %1").arg(shown(text));
-        current = found;
-        model = text;
+        if (!model.returnTo(area.text(), back))
+            return where() + QStringLiteral("text never seen before: %1").arg(shown(area.text()));
         area.setSelStart(area.selStart());
-        anchor = caret = area.selStart();
-        if (caretFor(model, caret) != caret)
-            return where() + QStringLiteral("caret %1 inside a CRLF").arg(caret);
+        if (!model.adopt(area.selStart(), 0))
+            return where() + QStringLiteral("caret %1 inside a CRLF").arg(area.selStart());
         return {};
     };
 
     for (step = 0; step < 400; ++step) {
-        const qsizetype from = qMin(anchor, caret);
-        const qsizetype length = qAbs(caret - anchor);
         const int dice = int(random.bounded(100));
         QString error;
         if (dice < 26) {
@@ -519,10 +417,10 @@ void TestPlainTextArea::randomEditsKeepTheExactText()
             if (letter == 'x') {
                 operation = QStringLiteral("type no-break space");
                 QTest::sendKeyEvent(QTest::Click, &area, Qt::Key_nobreakspace, QString(QChar(0xA0)), Qt::NoModifier);
-                replaceSelection(QString(QChar(0xA0)));
+                model.replaceSelection(QString(QChar(0xA0)));
             } else {
                 QTest::keyClick(&area, letter);
-                replaceSelection(QString(QLatin1Char(letter)));
+                model.replaceSelection(QString(QLatin1Char(letter)));
             }
         } else if (dice < 34) {
             const int variant = int(random.bounded(3));
@@ -533,73 +431,54 @@ void TestPlainTextArea::randomEditsKeepTheExactText()
                 QTest::keyClick(&area, Qt::Key_Enter, Qt::KeypadModifier);
             else
                 QTest::keyClick(&area, Qt::Key_Return, Qt::ShiftModifier);
-            replaceSelection(enter);
+            model.replaceSelection(model.enter());
         } else if (dice < 46) {
             operation = QStringLiteral("Backspace");
             QTest::keyClick(&area, Qt::Key_Backspace);
-            if (length > 0) {
-                replaceSelection(QString());
-            } else if (caret > 0) {
-                const qsizetype n = stepBack(model, caret);
-                model.remove(caret - n, n);
-                edited(caret - n);
-            }
+            model.backspace();
         } else if (dice < 58) {
             operation = QStringLiteral("Delete");
             QTest::keyClick(&area, Qt::Key_Delete);
-            if (length > 0) {
-                replaceSelection(QString());
-            } else if (caret < model.size()) {
-                model.remove(caret, stepForward(model, caret));
-                edited(caret);
-            }
+            model.deleteForward();
         } else if (dice < 68) {
             const bool right = random.bounded(2) == 0;
             const int times = 1 + int(random.bounded(3));
             operation = QStringLiteral("Shift+%1 x%2").arg(right ? QLatin1String("Right") : QLatin1String("Left")).arg(times);
             for (int i = 0; i < times; ++i) {
                 QTest::keyClick(&area, right ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
-                if (right && caret < model.size())
-                    caret += stepForward(model, caret);
-                else if (!right && caret > 0)
-                    caret -= stepBack(model, caret);
+                model.moveCaret(right, true);
             }
-        } else if (dice < 72 && length == 0) {
+        } else if (dice < 72 && model.length() == 0) {
             const bool right = random.bounded(2) == 0;
             operation = right ? QStringLiteral("Right") : QStringLiteral("Left");
             QTest::keyClick(&area, right ? Qt::Key_Right : Qt::Key_Left);
-            if (right && caret < model.size())
-                caret += stepForward(model, caret);
-            else if (!right && caret > 0)
-                caret -= stepBack(model, caret);
-            anchor = caret;
+            model.moveCaret(right, false);
         } else if (dice < 78) {
-            const qsizetype start = qsizetype(random.bounded(int(model.size()) + 5)) - 2;
+            const qsizetype start = qsizetype(random.bounded(int(model.text().size()) + 5)) - 2;
             const qsizetype count = qsizetype(random.bounded(7));
             operation = QStringLiteral("select %1+%2").arg(start).arg(count);
             area.setSelStart(start);
             area.setSelLength(count);
-            anchor = caretFor(model, start);
-            caret = caretFor(model, anchor + count);
+            model.select(start, count);
         } else if (dice < 84) {
             const QString pasted = randomText(1 + int(random.bounded(4)));
             operation = QStringLiteral("paste %1").arg(shown(pasted));
             clipboard()->setText(pasted);
             QTest::keyClick(&area, Qt::Key_V, Qt::ControlModifier);
-            replaceSelection(pasted);
+            model.replaceSelection(pasted);
         } else if (dice < 88) {
             operation = QStringLiteral("Ctrl+X");
             clipboard()->setText(QStringLiteral("unchanged"));
             QTest::keyClick(&area, Qt::Key_X, Qt::ControlModifier);
-            if (length > 0) {
-                if (clipboard()->text() != model.mid(from, length))
+            if (model.length() > 0) {
+                if (clipboard()->text() != model.selected())
                     error = where() + QStringLiteral("cut gave %1").arg(shown(clipboard()->text()));
-                replaceSelection(QString());
+                model.replaceSelection(QString());
             }
         } else if (dice < 90) {
             operation = QStringLiteral("Ctrl+C");
             QTest::keyClick(&area, Qt::Key_C, Qt::ControlModifier);
-            if (length > 0 && clipboard()->text() != model.mid(from, length))
+            if (model.length() > 0 && clipboard()->text() != model.selected())
                 error = where() + QStringLiteral("copy gave %1").arg(shown(clipboard()->text()));
         } else if (dice < 96) {
             operation = QStringLiteral("undo");
