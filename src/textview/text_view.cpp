@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -1079,6 +1081,35 @@ void TextView::selectAll()
     m_anchor = 0;
     moveCaret(m_store.length(), true);
     updatePrimarySelection();
+}
+
+QMenu *TextView::createStandardContextMenu()
+{
+    auto *menu = new QMenu(this);
+    const bool selected = m_anchor != m_caret;
+    const auto add = [menu](const char *text, QKeySequence::StandardKey key, bool enabled, auto slot) {
+        // Qt's own text fields name these, so their translations are Qt's.
+        QAction *action = menu->addAction(QCoreApplication::translate("QWidgetTextControl", text), slot);
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+        return action;
+    };
+    add("&Undo", QKeySequence::Undo, !m_locked && m_history.canUndo(), [this] { undo(); });
+    add("&Redo", QKeySequence::Redo, !m_locked && m_history.canRedo(), [this] { redo(); });
+    menu->addSeparator();
+    add("Cu&t", QKeySequence::Cut, !m_locked && selected, [this] { cut(); });
+    add("&Copy", QKeySequence::Copy, selected, [this] { copy(); });
+    add("&Paste", QKeySequence::Paste, !m_locked && !QGuiApplication::clipboard()->text().isEmpty(), [this] { paste(); });
+    add("Delete", QKeySequence::Delete, !m_locked && selected, [this] { replaceSelection({}, EditKind::Other); });
+    menu->addSeparator();
+    add("Select All", QKeySequence::SelectAll, !m_store.isEmpty(), [this] { selectAll(); });
+    return menu;
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    menu->exec(event->globalPos());
 }
 
 void TextView::updatePrimarySelection() const

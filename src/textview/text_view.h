@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QMenu;
 class QTextLayout;
 
 namespace scribix::textview {
@@ -103,6 +104,9 @@ public:
     void copy() const;
     void paste();
     void selectAll();
+    // Undo, Redo, Cut, Copy, Paste, Delete and Select All, each enabled as it can act,
+    // in the words (and language) of Qt's own text fields. The caller owns it.
+    QMenu *createStandardContextMenu();
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -125,6 +129,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     // One segment of a line: where it starts in the line, its layout while cached, and

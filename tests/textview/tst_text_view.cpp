@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
@@ -71,6 +72,7 @@ private slots:
     void longLine();
     void mouseSelects();
     void inputMethodCommits();
+    void contextMenuActsAsItCan();
 };
 
 void TestTextView::keys_data()
@@ -582,6 +584,42 @@ void TestTextView::inputMethodCommits()
     replacing.setCommitString(QStringLiteral("\u00E9"), -1, 1);
     QApplication::sendEvent(&view, &replacing);
     QCOMPARE(view.text(), QStringLiteral("ab\r\nc\u00E9d"));
+}
+
+void TestTextView::contextMenuActsAsItCan()
+{
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setText(QStringLiteral("ab\r\ncd"));
+    clipboard()->setText(QStringLiteral("zz"));
+    const auto enabled = [&view] {
+        std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
+        QStringList names;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->isEnabled())
+                names.append(action->text().remove(u'&'));
+        }
+        return names;
+    };
+    QCOMPARE(enabled(), (QStringList{"Paste", "Select All"}));
+    view.setSelStart(1);
+    view.setSelLength(3);
+    QCOMPARE(enabled(), (QStringList{"Cut", "Copy", "Paste", "Delete", "Select All"}));
+    view.setLocked(true);
+    QCOMPARE(enabled(), (QStringList{"Copy", "Select All"}));
+    view.setLocked(false);
+
+    // Delete takes the selection out as one step.
+    std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
+    const QList<QAction *> actions = menu->actions();
+    const auto named = [&actions](const QString &name) {
+        return *std::find_if(actions.begin(), actions.end(), [&name](QAction *a) { return a->text().remove(u'&') == name; });
+    };
+    named(QStringLiteral("Delete"))->trigger();
+    QCOMPARE(view.text(), QStringLiteral("acd"));
+    QCOMPARE(enabled(), (QStringList{"Undo", "Paste", "Select All"}));
+    press(&view, {"Ctrl+Z"});
+    QCOMPARE(view.text(), QStringLiteral("ab\r\ncd"));
 }
 
 QTEST_MAIN(TestTextView)
