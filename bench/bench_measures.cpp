@@ -31,6 +31,7 @@
 #include "speller/enchant_dictionaries.h"
 #include "speller/spelling_dialog.h"
 #include "speller/spelling_server.h"
+#include "textview/text_view.h"
 #include "textview/undo_history.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -443,6 +445,95 @@ void measureLineStore(const QString &file)
     report("linestore_type", median(times));
 }
 
+// A key pressed in view and the view drawn again.
+double pressUntilDrawn(textview::TextView &view, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {})
+{
+    const Clock::time_point start = Clock::now();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&view, &press);
+    view.viewport()->repaint();
+    return millisecondsSince(start);
+}
+
+double medianOfFive(const std::function<double()> &measure)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i)
+        times.push_back(measure());
+    return median(times);
+}
+
+// The text view over the store, in a widget the size of the editor's text area: setting
+// the text until drawn, a keystroke until drawn at the start, middle and end, Page Down,
+// Ctrl+End, a scroll-bar jump to the middle, and the whole idle pass of wrapping. The baselines are the same keystroke in
+// an empty view and the same moves on the first 64 Ki characters of the file.
+void measureView(const QString &file)
+{
+    QSize size;
+    {
+        const Editor editor(file);
+        size = editor.textWidget()->size();
+    }
+    const QString text = readAndDecode(file);
+    textview::TextView small;
+    small.resize(size);
+    small.show();
+    small.setFocus();
+    QApplication::processEvents();
+    report("view_type_empty", medianOfFive([&small] { return pressUntilDrawn(small, Qt::Key_X, {}, QStringLiteral("x")); }));
+    small.setText(text.left(65536));
+    small.viewport()->repaint();
+    report("view_pagedown_small", medianOfFive([&small] { return pressUntilDrawn(small, Qt::Key_PageDown); }));
+    report("view_ctrlend_small", medianOfFive([&small] {
+        pressUntilDrawn(small, Qt::Key_Home, Qt::ControlModifier);
+        return pressUntilDrawn(small, Qt::Key_End, Qt::ControlModifier);
+    }));
+
+    textview::TextView view;
+    view.resize(size);
+    view.show();
+    view.setFocus();
+    QApplication::processEvents();
+    const Clock::time_point setting = Clock::now();
+    view.setText(text);
+    view.viewport()->repaint();
+    report("view_settext", millisecondsSince(setting));
+
+    const qsizetype length = view.store().length();
+    const struct {
+        const char *name;
+        qsizetype at;
+    } places[] = { { "view_type_start", 0 }, { "view_type_middle", length / 2 }, { "view_type_end", length } };
+    for (const auto &place : places) {
+        view.setSelStart(place.at);
+        view.viewport()->repaint();
+        report(place.name, medianOfFive([&view] { return pressUntilDrawn(view, Qt::Key_X, {}, QStringLiteral("x")); }));
+    }
+    view.setSelStart(length / 2);
+    view.viewport()->repaint();
+    report("view_pagedown", medianOfFive([&view] { return pressUntilDrawn(view, Qt::Key_PageDown); }));
+    report("view_ctrlend", medianOfFive([&view] {
+        pressUntilDrawn(view, Qt::Key_Home, Qt::ControlModifier);
+        return pressUntilDrawn(view, Qt::Key_End, Qt::ControlModifier);
+    }));
+    report("view_scroll_middle", medianOfFive([&view] {
+        QScrollBar *bar = view.verticalScrollBar();
+        bar->setValue(0);
+        view.viewport()->repaint();
+        const Clock::time_point start = Clock::now();
+        bar->setValue(bar->maximum() / 2);
+        view.viewport()->repaint();
+        return millisecondsSince(start);
+    }));
+    if (view.store().length() != text.size() + 15)
+        std::exit(2);
+
+    // What the idle pass does in slices: every line laid out at the view's width.
+    const Clock::time_point wrapping = Clock::now();
+    view.completeWrap();
+    report("view_wrap_all", millisecondsSince(wrapping));
+}
+
 // Until the first paint of window, then the process ends.
 void reportFirstPaint(QWidget *window, Clock::time_point start)
 {
@@ -534,6 +625,7 @@ int runMeasure(const QString &measure, const QString &file, int argc, char **arg
         { QStringLiteral("scan"), measureScan },
         { QStringLiteral("linestore"), measureLineStore },
         { QStringLiteral("store"), measureStore },
+        { QStringLiteral("view"), measureView },
     };
     const auto found = measures.find(measure);
     if (found == measures.end()) {

@@ -74,6 +74,20 @@ std::optional<qsizetype> UndoHistory::redo()
     return apply(m_redo, m_undo);
 }
 
+std::optional<UndoHistory::Span> UndoHistory::nextUndo() const
+{
+    if (m_undo.isEmpty())
+        return std::nullopt;
+    return Span{ m_undo.back().position, m_undo.back().length };
+}
+
+std::optional<UndoHistory::Span> UndoHistory::nextRedo() const
+{
+    if (m_redo.isEmpty())
+        return std::nullopt;
+    return Span{ m_redo.back().position, m_redo.back().length };
+}
+
 void UndoHistory::clear()
 {
     m_undo.clear();

@@ -38,6 +38,14 @@ public:
     // goes, at the end of the text that came back, or nothing when there is no step.
     std::optional<qsizetype> undo();
     std::optional<qsizetype> redo();
+    // What the next undo (redo) replaces, in the text as it is now: a view lays out
+    // again only the lines it touches.
+    struct Span {
+        qsizetype position = 0;
+        qsizetype length = 0;
+    };
+    std::optional<Span> nextUndo() const;
+    std::optional<Span> nextRedo() const;
     // Forgets every step, as when the whole text is set anew.
     void clear();
 

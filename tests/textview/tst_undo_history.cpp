@@ -48,6 +48,7 @@ private slots:
     void groupsAsQtTextFieldsDo_data();
     void groupsAsQtTextFieldsDo();
     void anEditAfterUndoDropsTheRedo();
+    void nextStepsSayWhatTheyReplace();
     void undoOfDeletingEverythingPutsTheSameChunksBack();
 };
 
@@ -130,6 +131,22 @@ void TestUndoHistory::anEditAfterUndoDropsTheRedo()
     history.undo();
     history.undo();
     QCOMPARE(store.text(), QString());
+}
+
+void TestUndoHistory::nextStepsSayWhatTheyReplace()
+{
+    TextStore store;
+    store.append(QStringLiteral("0123456789"));
+    UndoHistory history(store);
+    QVERIFY(!history.nextUndo());
+    history.edit(2, 3, u"ab", EditKind::Other); // "01ab56789"
+    QCOMPARE(history.nextUndo()->position, 2);
+    QCOMPARE(history.nextUndo()->length, 2);
+    QVERIFY(!history.nextRedo());
+    history.undo();
+    QCOMPARE(history.nextRedo()->position, 2);
+    QCOMPARE(history.nextRedo()->length, 3);
+    QVERIFY(!history.nextUndo());
 }
 
 void TestUndoHistory::undoOfDeletingEverythingPutsTheSameChunksBack()
