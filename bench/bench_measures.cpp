@@ -11,26 +11,28 @@
 
 #include "app/frm_main.h"
 #include "app/module1.h"
+#include "desktop/file_dialog.h"
+#include "desktop/form.h"
+#include "desktop/keystrokes.h"
+#include "desktop/message_box.h"
+#include "desktop/program_launcher.h"
+#include "desktop/progress.h"
 #include "document/text_codec.h"
 #include "document/text_file.h"
 #include "format/word_count.h"
 #include "platform/automation.h"
 #include "platform/clock.h"
-#include "platform/cups_printer.h"
 #include "platform/desktop.h"
-#include "platform/file_dialog.h"
-#include "platform/form.h"
-#include "platform/keystrokes.h"
-#include "platform/message_box.h"
 #include "platform/printer.h"
-#include "platform/program_launcher.h"
-#include "platform/progress.h"
-#include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/text_area.h"
+#include "printing/cups_printer.h"
+#include "registry/registry.h"
 #include "speller/enchant_dictionaries.h"
 #include "speller/spelling_dialog.h"
 #include "speller/spelling_server.h"
+#include "textview/text_view.h"
+#include "textview/undo_history.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,6 +41,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -357,6 +360,61 @@ void measureScan(const QString &file)
         std::exit(2);
 }
 
+// The text store on the file's text: built from the decoded text beside decoding it, an
+// insert in the middle beside the same insert into a QString, undo of deleting the whole
+// text and a pass over the chunks beside a memchr pass over the text's bytes.
+void measureStore(const QString &file)
+{
+    const document::ReadResult read = document::readFile(file, qint64(1) << 31);
+    if (read.status != document::ReadResult::Status::Read)
+        std::exit(2);
+    const Clock::time_point decoding = Clock::now();
+    QString text = document::TextCodec::forLocale().decode(read.bytes);
+    report("store_decode", millisecondsSince(decoding));
+
+    textview::TextStore store;
+    const Clock::time_point building = Clock::now();
+    store.append(text);
+    report("store_build", millisecondsSince(building));
+    if (store.length() != text.size())
+        std::exit(2);
+
+    std::vector<double> storeInserts;
+    std::vector<double> stringInserts;
+    for (int i = 0; i < 5; ++i) {
+        const Clock::time_point inStore = Clock::now();
+        store.replace(store.length() / 2, 0, u"x");
+        storeInserts.push_back(millisecondsSince(inStore));
+        const Clock::time_point inString = Clock::now();
+        text.insert(text.size() / 2, u'x');
+        stringInserts.push_back(millisecondsSince(inString));
+    }
+    report("store_insert", median(storeInserts));
+    report("qstring_insert", median(stringInserts));
+
+    const Clock::time_point scanning = Clock::now();
+    const void *found = std::memchr(text.utf16(), 1, size_t(text.size()) * sizeof(char16_t));
+    report("store_memchr", millisecondsSince(scanning));
+    const Clock::time_point passing = Clock::now();
+    store.forEachChunk([&found](QStringView chunk) {
+        found = found ? found : std::memchr(chunk.utf16(), 1, size_t(chunk.size()) * sizeof(char16_t));
+    });
+    report("store_pass", millisecondsSince(passing));
+    if (found)
+        std::exit(2);
+
+    textview::UndoHistory history(store);
+    const qsizetype length = store.length();
+    const Clock::time_point deleting = Clock::now();
+    history.edit(0, length, {}, textview::EditKind::Other);
+    report("store_delete_all", millisecondsSince(deleting));
+    const Clock::time_point undoing = Clock::now();
+    history.undo();
+    report("store_undo_all", millisecondsSince(undoing));
+    if (store.length() != length)
+        std::exit(2);
+}
+
 // The sketch of a view over a line store, on the same file, in a widget the size of
 // the editor's text area, from reading the file to the first screen drawn.
 void measureLineStore(const QString &file)
@@ -385,6 +443,95 @@ void measureLineStore(const QString &file)
         times.push_back(millisecondsSince(typed));
     }
     report("linestore_type", median(times));
+}
+
+// A key pressed in view and the view drawn again.
+double pressUntilDrawn(textview::TextView &view, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {})
+{
+    const Clock::time_point start = Clock::now();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&view, &press);
+    view.viewport()->repaint();
+    return millisecondsSince(start);
+}
+
+double medianOfFive(const std::function<double()> &measure)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i)
+        times.push_back(measure());
+    return median(times);
+}
+
+// The text view over the store, in a widget the size of the editor's text area: setting
+// the text until drawn, a keystroke until drawn at the start, middle and end, Page Down,
+// Ctrl+End, a scroll-bar jump to the middle, and the whole idle pass of wrapping. The baselines are the same keystroke in
+// an empty view and the same moves on the first 64 Ki characters of the file.
+void measureView(const QString &file)
+{
+    QSize size;
+    {
+        const Editor editor(file);
+        size = editor.textWidget()->size();
+    }
+    const QString text = readAndDecode(file);
+    textview::TextView small;
+    small.resize(size);
+    small.show();
+    small.setFocus();
+    QApplication::processEvents();
+    report("view_type_empty", medianOfFive([&small] { return pressUntilDrawn(small, Qt::Key_X, {}, QStringLiteral("x")); }));
+    small.setText(text.left(65536));
+    small.viewport()->repaint();
+    report("view_pagedown_small", medianOfFive([&small] { return pressUntilDrawn(small, Qt::Key_PageDown); }));
+    report("view_ctrlend_small", medianOfFive([&small] {
+        pressUntilDrawn(small, Qt::Key_Home, Qt::ControlModifier);
+        return pressUntilDrawn(small, Qt::Key_End, Qt::ControlModifier);
+    }));
+
+    textview::TextView view;
+    view.resize(size);
+    view.show();
+    view.setFocus();
+    QApplication::processEvents();
+    const Clock::time_point setting = Clock::now();
+    view.setText(text);
+    view.viewport()->repaint();
+    report("view_settext", millisecondsSince(setting));
+
+    const qsizetype length = view.store().length();
+    const struct {
+        const char *name;
+        qsizetype at;
+    } places[] = { { "view_type_start", 0 }, { "view_type_middle", length / 2 }, { "view_type_end", length } };
+    for (const auto &place : places) {
+        view.setSelStart(place.at);
+        view.viewport()->repaint();
+        report(place.name, medianOfFive([&view] { return pressUntilDrawn(view, Qt::Key_X, {}, QStringLiteral("x")); }));
+    }
+    view.setSelStart(length / 2);
+    view.viewport()->repaint();
+    report("view_pagedown", medianOfFive([&view] { return pressUntilDrawn(view, Qt::Key_PageDown); }));
+    report("view_ctrlend", medianOfFive([&view] {
+        pressUntilDrawn(view, Qt::Key_Home, Qt::ControlModifier);
+        return pressUntilDrawn(view, Qt::Key_End, Qt::ControlModifier);
+    }));
+    report("view_scroll_middle", medianOfFive([&view] {
+        QScrollBar *bar = view.verticalScrollBar();
+        bar->setValue(0);
+        view.viewport()->repaint();
+        const Clock::time_point start = Clock::now();
+        bar->setValue(bar->maximum() / 2);
+        view.viewport()->repaint();
+        return millisecondsSince(start);
+    }));
+    if (view.store().length() != text.size() + 15)
+        std::exit(2);
+
+    // What the idle pass does in slices: every line laid out at the view's width.
+    const Clock::time_point wrapping = Clock::now();
+    view.completeWrap();
+    report("view_wrap_all", millisecondsSince(wrapping));
 }
 
 // Until the first paint of window, then the process ends.
@@ -477,6 +624,8 @@ int runMeasure(const QString &measure, const QString &file, int argc, char **arg
         { QStringLiteral("count"), measureCounting },
         { QStringLiteral("scan"), measureScan },
         { QStringLiteral("linestore"), measureLineStore },
+        { QStringLiteral("store"), measureStore },
+        { QStringLiteral("view"), measureView },
     };
     const auto found = measures.find(measure);
     if (found == measures.end()) {

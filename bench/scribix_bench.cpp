@@ -174,6 +174,19 @@ const Row fileRows[] = {
     { "Line store sketch: Open", "linestore_open", "linestore", "read + decode", "read", "read" },
     { "Line store sketch: Open", "linestore_open", "linestore", "QPlainTextEdit::setPlainText", "plain", "plain" },
     { "Line store sketch: keystroke", "linestore_type", "linestore", "one frame", nullptr, nullptr, 16 },
+    { "Text store: build from the text", "store_build", "store", "decoding alone", "store_decode", "store" },
+    { "Text store: insert in the middle", "store_insert", "store", "QString::insert", "qstring_insert", "store" },
+    { "Text store: delete all", "store_delete_all", "store", "memchr pass", "store_memchr", "store" },
+    { "Text store: undo of delete all", "store_undo_all", "store", "memchr pass", "store_memchr", "store" },
+    { "Text store: pass over the chunks", "store_pass", "store", "memchr pass", "store_memchr", "store" },
+    { "Text view: set the text, drawn", "view_settext", "view", "read + decode", "read", "read" },
+    { "Text view: keystroke at the start", "view_type_start", "view", "keystroke, empty view", "view_type_empty", "view" },
+    { "Text view: keystroke in the middle", "view_type_middle", "view", "keystroke, empty view", "view_type_empty", "view" },
+    { "Text view: keystroke at the end", "view_type_end", "view", "keystroke, empty view", "view_type_empty", "view" },
+    { "Text view: Page Down", "view_pagedown", "view", "Page Down, first 64 Ki", "view_pagedown_small", "view" },
+    { "Text view: Ctrl+End", "view_ctrlend", "view", "Ctrl+End, first 64 Ki", "view_ctrlend_small", "view" },
+    { "Text view: scroll bar to the middle", "view_scroll_middle", "view", "Page Down, first 64 Ki", "view_pagedown_small", "view" },
+    { "Text view: wrap all in idle time", "view_wrap_all", "view", "read + decode", "read", "read" },
 };
 
 // Start-up has no file: its children's figures go under their own names.
@@ -258,7 +271,7 @@ int main(int argc, char *argv[])
             { Kind::CrLf, 100, 3, {} }, { Kind::Lf, 100, 3, {} }, { Kind::SingleLine, 10, 5, {} } };
     }
     static const char *const measures[]
-        = { "read", "plain", "open", "type", "save", "qfile", "count", "scan", "linestore" };
+        = { "read", "plain", "open", "type", "save", "qfile", "count", "scan", "linestore", "store", "view" };
 
     Samples samples;
     for (TestFile &file : files) {

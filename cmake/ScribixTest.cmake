@@ -4,8 +4,10 @@
 
 # scribix_add_test(NAME SOURCES src... LIBS lib... [X11])
 # Builds one Qt Test executable from its sources and links the library targets it tests.
-# Tests run on Qt's offscreen platform unless X11 is given, in which case they run
-# under their own Xvfb server.
+# Tests run on Qt's offscreen platform unless X11 is given, in which case they run on
+# an X server of their own, started by the shell harness in tests/support.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
 set(SCRIBIX_SANITIZER_ENV
   "ASAN_OPTIONS=detect_leaks=1"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
@@ -16,7 +18,7 @@ function(scribix_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test scribix::warnings)
   if(T_X11)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/on_x_server.sh $<TARGET_FILE:${name}>)
     set(platform "QT_QPA_PLATFORM=xcb")
   else()
     add_test(NAME ${name} COMMAND ${name})

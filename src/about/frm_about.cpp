@@ -4,9 +4,9 @@
 
 #include "frm_about.h"
 
+#include "desktop/read_only_line_edit.h"
 #include "platform/colors.h"
 #include "platform/message_box.h"
-#include "platform/read_only_line_edit.h"
 #include "platform/units.h"
 
 #include <QDialog>

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "about/sys_info.h"
+#include "desktop/form.h"
 #include "platform/build_info.h"
 #include "platform/desktop.h"
-#include "platform/form.h"
 
 #include <QIcon>
 

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "platform/registry.h"
+#include "registry/registry.h"
 
 #include <QString>
 

@@ -7,20 +7,21 @@
 #include "about/frm_about.h"
 #include "calculator/frm_calc.h"
 #include "command_line.h"
+#include "desktop/menu_tree.h"
+#include "desktop/status_bar.h"
+#include "desktop/tool_bar.h"
 #include "document/file_commands.h"
+#include "document/print_command.h"
 #include "editing/edit_commands.h"
 #include "editing/spell_check_command.h"
 #include "format/color_schemes.h"
 #include "format/format_commands.h"
 #include "format/view_commands.h"
 #include "format/word_count.h"
-#include "platform/menu_tree.h"
 #include "platform/message_box.h"
-#include "platform/plain_text_area.h"
 #include "platform/settings_store.h"
-#include "platform/status_bar.h"
-#include "platform/tool_bar.h"
 #include "platform/units.h"
+#include "textview/plain_text_area.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -64,7 +65,8 @@ frmMain::frmMain(const platform::Desktop &desktop)
     , ImageList1(loadImages({"new", "open", "save", "copy", "paste", "print", "sum"}))
     , ImageList2(loadImages({"align_center", "align_left", "align_right"}))
     , m_desktop(desktop)
-    , m_print(desktop.forms, desktop.printer, desktop.messageBox, desktop.progress)
+    , m_print(std::make_unique<document::PrintCommand>(
+          desktop.forms, desktop.printer, desktop.messageBox, desktop.progress))
 {
     // The dialogs carry the product name as their title.
     cdbOpenSave.dialogTitle = platform::applicationTitle;
@@ -212,7 +214,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::mnuFilePrint_Click()
 {
-    runFileCommand([this] { m_print.run(txtNotepad().text()); });
+    runFileCommand([this] { m_print->run(txtNotepad().text()); });
 }
 
 void frmMain::mnuEditSpellCheck_Click()

@@ -4,10 +4,9 @@
 
 #pragma once
 
-#include "document/print_command.h"
+#include "desktop/form.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
-#include "platform/form.h"
 #include "platform/text_area.h"
 
 #include <QHash>
@@ -36,6 +35,10 @@ class frmAbout;
 
 namespace scribix::calculator {
 class frmcalc;
+}
+
+namespace scribix::document {
+class PrintCommand;
 }
 
 namespace scribix::format {
@@ -130,7 +133,7 @@ private:
     void mnuHelpAbout_Click();
 
     platform::Desktop m_desktop;
-    document::PrintCommand m_print;
+    const std::unique_ptr<document::PrintCommand> m_print;
     platform::PlainTextArea *m_txtNotepad = nullptr;
     platform::StatusBar *m_sbStatusBar = nullptr;
     platform::ToolBar *m_Toolbar1 = nullptr;

@@ -5,7 +5,6 @@
 #include "calculator_engine.h"
 
 #include "number_text.h"
-#include "platform/message_box.h"
 
 #include <limits>
 
@@ -20,9 +19,8 @@ constexpr QChar percentSymbol = u'%';
 
 } // namespace
 
-CalculatorEngine::CalculatorEngine(platform::MessageBox &messageBox, const QLocale &locale)
-    : m_messageBox(messageBox)
-    , m_locale(locale)
+CalculatorEngine::CalculatorEngine(const QLocale &locale)
+    : m_locale(locale)
     , m_zeroText(QLatin1Char('0') + locale.decimalPoint())
     , m_negativeZeroText(QStringLiteral("-0") + locale.decimalPoint())
     , m_separatorText(locale.decimalPoint())
@@ -104,8 +102,9 @@ void CalculatorEngine::Number_Click(int index)
     m_state.LastKeyKind = KeyKind::NUMS;
 }
 
-void CalculatorEngine::Operator_Click(int index)
+CalculatorEngine::Outcome CalculatorEngine::Operator_Click(int index)
 {
+    Outcome outcome = Outcome::Done;
     const QChar symbol = operatorCaptions.at(std::size_t(index));
     const QString secondOperand = m_state.display;
     const KeyKind kindBefore = m_state.LastKeyKind;
@@ -143,8 +142,7 @@ void CalculatorEngine::Operator_Click(int index)
             break;
         case u'/':
             if (second == 0.0)
-                m_messageBox.show(QStringLiteral("Can't divide by zero"), platform::MessageBox::Buttons::Ok,
-                    platform::MessageBox::Icon::Exclamation, QStringLiteral("Calculator"));
+                outcome = Outcome::DivideByZero;
             else
                 m_state.FirstOperand = first / second;
             break;
@@ -166,6 +164,7 @@ void CalculatorEngine::Operator_Click(int index)
         m_state.LastKeyKind = KeyKind::OPS;
         m_state.PendingOperator = symbol;
     }
+    return outcome;
 }
 
 void CalculatorEngine::Percent_Click()

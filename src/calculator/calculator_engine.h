@@ -12,10 +12,6 @@
 #include <array>
 #include <variant>
 
-namespace scribix::platform {
-class MessageBox;
-}
-
 namespace scribix::calculator {
 
 // The key captions, by index in the key arrays Number and Operator. The engine works
@@ -44,15 +40,18 @@ public:
         QChar PendingOperator = QLatin1Char(' ');
     };
 
-    // The divide-by-zero message goes to messageBox; numbers are read and written in
-    // locale's decimal separator.
-    explicit CalculatorEngine(platform::MessageBox &messageBox, const QLocale &locale = QLocale());
+    // What a key did, for the window to tell the user. A division by zero leaves the
+    // first operand as it was.
+    enum class Outcome { Done, DivideByZero };
+
+    // Numbers are read and written in locale's decimal separator.
+    explicit CalculatorEngine(const QLocale &locale = QLocale());
 
     // Resets the entry state and shows zero; FirstOperand keeps its value.
     void Form_Load();
     void Number_Click(int index);
     void Decimal_Click();
-    void Operator_Click(int index);
+    [[nodiscard]] Outcome Operator_Click(int index);
     void Percent_Click();
     void Cancel_Click();
     void CancelEntry_Click();
@@ -65,7 +64,6 @@ private:
     QString toText(const Operand &operand) const;
     void countOperand();
 
-    platform::MessageBox &m_messageBox;
     const QLocale m_locale;
     // "0.", "-0." and "." in the locale's separator.
     const QString m_zeroText;

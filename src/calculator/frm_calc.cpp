@@ -4,7 +4,8 @@
 
 #include "frm_calc.h"
 
-#include "platform/colors.h"
+#include "desktop/colors.h"
+#include "platform/message_box.h"
 #include "platform/units.h"
 
 #include <QGuiApplication>
@@ -92,7 +93,7 @@ QFont designFont(const QString &family, qreal pointSize)
 
 frmcalc::frmcalc(const platform::Desktop &desktop, const QIcon &icon)
     : platform::Form(desktop.forms)
-    , m_engine(desktop.messageBox)
+    , m_messageBox(desktop.messageBox)
     , m_icon(icon)
 {
 }
@@ -262,7 +263,10 @@ void frmcalc::Number_Click(int index)
 
 void frmcalc::Operator_Click(int index)
 {
-    m_engine.Operator_Click(index);
+    // The box comes up over the display as it was before the key.
+    if (m_engine.Operator_Click(index) == CalculatorEngine::Outcome::DivideByZero)
+        m_messageBox.show(QStringLiteral("Can't divide by zero"), platform::MessageBox::Buttons::Ok,
+            platform::MessageBox::Icon::Exclamation, QStringLiteral("Calculator"));
     showDisplay();
 }
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "calculator/calculator_engine.h"
+#include "desktop/form.h"
 #include "platform/desktop.h"
-#include "platform/form.h"
 
 #include <QIcon>
 
@@ -69,6 +69,7 @@ private:
     void showDisplay();
     QPushButton *addKey(QWidget *window, const KeyDesign &design);
 
+    platform::MessageBox &m_messageBox;
     CalculatorEngine m_engine;
     const QIcon m_icon;
     QLabel *m_Readout = nullptr;

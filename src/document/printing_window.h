@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "platform/form.h"
+#include "desktop/form.h"
 
 class QLabel;
 class QPushButton;

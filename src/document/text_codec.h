@@ -31,8 +31,6 @@ public:
     TextCodec(TextCodec &&) noexcept;
     TextCodec &operator=(TextCodec &&) noexcept;
 
-    bool isUtf8() const { return !m_legacy; }
-
     QString decode(QByteArrayView bytes) const;
     // A character that the encoding cannot represent is written as '?', one per character.
     QByteArray encode(QStringView text) const;

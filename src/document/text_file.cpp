@@ -4,6 +4,8 @@
 
 #include "text_file.h"
 
+#include "files/regular_file.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -19,47 +21,10 @@
 
 namespace scribix::document {
 
+using files::FileDescriptor;
+using files::openFile;
+
 namespace {
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1)
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(FileDescriptor &&other) noexcept
-        : m_fd(std::exchange(other.m_fd, -1))
-    {
-    }
-    FileDescriptor &operator=(FileDescriptor &&other) noexcept
-    {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
-
-    int get() const { return m_fd; }
-    bool isValid() const { return m_fd >= 0; }
-    // Closes now: a write-back error may show up only here.
-    int close() { return ::close(std::exchange(m_fd, -1)); }
-
-private:
-    int m_fd;
-};
-
-FileDescriptor openFile(const QByteArray &path, int flags, mode_t mode = 0)
-{
-    int fd = -1;
-    do
-        fd = ::open(path.constData(), flags | O_CLOEXEC | O_NOCTTY, mode);
-    while (fd < 0 && errno == EINTR);
-    return FileDescriptor(fd);
-}
 
 // read() that carries on when a signal interrupts it.
 ssize_t readSome(int fd, char *buffer, qsizetype size)
@@ -373,15 +338,17 @@ ReadResult readToEnd(int fd, const struct stat &st, qint64 limit, FileProgress *
 
 ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
 {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer.
-    const FileDescriptor fd = openFile(QFile::encodeName(path), O_RDONLY | O_NONBLOCK);
-    struct stat st = {};
-    if (!fd.isValid() || ::fstat(fd.get(), &st) != 0)
-        return readFailure(errno);
-    if (!S_ISREG(st.st_mode))
-        return S_ISDIR(st.st_mode) ? readFailure(EISDIR)
-                                   : ReadResult { ReadResult::Status::Failed, {}, 0, notRegularReason() };
-    return readToEnd(fd.get(), st, limit, progress);
+    const files::RegularFile file = files::openRegularFile(QFile::encodeName(path));
+    switch (file.status) {
+    case files::RegularFile::Status::Open:
+        break;
+    case files::RegularFile::Status::OpenFailed:
+        return readFailure(file.error);
+    case files::RegularFile::Status::NotRegular:
+        return S_ISDIR(file.info.st_mode) ? readFailure(EISDIR)
+                                          : ReadResult { ReadResult::Status::Failed, {}, 0, notRegularReason() };
+    }
+    return readToEnd(file.fd.get(), file.info, limit, progress);
 }
 
 ReadResult readStream(int fd, qint64 limit, FileProgress *progress)

@@ -4,6 +4,7 @@
 
 #include "color_schemes.h"
 
+#include "desktop/colors.h"
 #include "platform/text_area.h"
 
 #include <QAction>

@@ -4,8 +4,6 @@
 
 #include "colors.h"
 
-#include <QWidget>
-
 namespace scribix::platform {
 
 namespace {
@@ -58,21 +56,6 @@ QColor toQColor(quint32 value, const QPalette &palette)
         return palette.color(r.group, r.role);
     }
     return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
-}
-
-void setForeColor(QWidget &control, const QColor &color)
-{
-    QPalette palette = control.palette();
-    palette.setColor(control.foregroundRole(), color);
-    control.setPalette(palette);
-}
-
-void setBackColor(QWidget &control, const QColor &color)
-{
-    QPalette palette = control.palette();
-    palette.setColor(control.backgroundRole(), color);
-    control.setPalette(palette);
-    control.setAutoFillBackground(true);
 }
 
 } // namespace scribix::platform

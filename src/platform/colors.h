@@ -8,8 +8,6 @@
 #include <QPalette>
 #include <QtGlobal>
 
-class QWidget;
-
 namespace scribix::platform {
 
 // Design colours are 0x00BBGGRR; with the top bit set, the low byte names a system colour.
@@ -22,9 +20,5 @@ constexpr quint32 systemColor(quint32 index)
 
 // Resolves a design colour; system colours come from the given palette.
 QColor toQColor(quint32 value, const QPalette &palette);
-
-// A control's text and background colours, as its design or a command sets them.
-void setForeColor(QWidget &control, const QColor &color);
-void setBackColor(QWidget &control, const QColor &color);
 
 } // namespace scribix::platform

@@ -30,14 +30,6 @@ public:
     virtual std::optional<QString> chooseSave(const Request &request) = 0;
 };
 
-// Qt's own file dialog, modal over the active window.
-class QtFileChooser final : public FileChooser
-{
-public:
-    std::optional<QString> chooseOpen(const Request &request) override;
-    std::optional<QString> chooseSave(const Request &request) override;
-};
-
 // Thrown by FileDialog::showOpen/showSave on cancel when cancelError is set.
 class DialogCancelled : public std::exception
 {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringView>
+#include <Qt>
 
 #include <optional>
 
@@ -38,21 +38,6 @@ public:
     // Queues the keys and returns at once: they are delivered after the caller has
     // returned to the event loop, in order with other input.
     virtual void send(const QString &notation) = 0;
-};
-
-// Posts each key to itself and, when it arrives, hands it to the widget that has the
-// focus at that moment. Qt lets that widget claim the key before the window's
-// shortcuts see it, as for a typed key: a key the widget leaves alone runs the menu
-// item that has it as its shortcut.
-class QtKeystrokes final : public QObject, public Keystrokes
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    void send(const QString &notation) override;
-
-protected:
-    void customEvent(QEvent *event) override;
 };
 
 } // namespace scribix::platform

@@ -4,14 +4,13 @@
 
 #pragma once
 
+#include "application.h"
+
 #include <QString>
 
 class QWidget;
 
 namespace scribix::platform {
-
-// The application title: a message box without a title of its own carries it.
-inline const QString applicationTitle = QStringLiteral("Scribix");
 
 class MessageBox
 {
@@ -25,13 +24,6 @@ public:
     // application title.
     virtual Answer show(const QString &prompt, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                         const QString &title = QString()) = 0;
-};
-
-// Modal QMessageBox over the active window.
-class QtMessageBox final : public MessageBox
-{
-public:
-    Answer show(const QString &prompt, Buttons buttons, Icon icon, const QString &title) override;
 };
 
 } // namespace scribix::platform

@@ -39,12 +39,4 @@ std::optional<QString> fromRegistryPath(const QString &path, const QString &base
 // written with ("\" when it has no "/", so the empty folder is the root).
 QString registryPathInFolder(const QString &folder, const QString &fileName);
 
-// The local file system and QProcess.
-class QtProgramLauncher final : public ProgramLauncher
-{
-public:
-    QString findFile(const QString &path) override;
-    bool start(const QString &path, int windowStyle) override;
-};
-
 } // namespace scribix::platform

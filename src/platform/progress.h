@@ -40,11 +40,4 @@ public:
     virtual bool run(const QString &label, ProgressTask &task) = 0;
 };
 
-// QProgressDialog over the active window, shown once the work has taken half a second.
-class QtProgress final : public Progress
-{
-public:
-    bool run(const QString &label, ProgressTask &task) override;
-};
-
 } // namespace scribix::platform

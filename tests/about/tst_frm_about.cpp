@@ -7,7 +7,7 @@
 #include "fixture_files.h"
 #include "test_desktop.h"
 
-#include "platform/accessibility.h"
+#include "desktop/accessibility.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "about/sys_info.h"
-#include "platform/program_launcher.h"
-#include "platform/registry.h"
+#include "desktop/program_launcher.h"
+#include "registry/registry.h"
 
 #include "fixture_files.h"
 #include "recording_launcher.h"

@@ -4,6 +4,7 @@
 
 """Reads the running main window from outside through AT-SPI, as a screen reader does,
 and works it from the keyboard alone. Exits non-zero with every fault it found."""
+import os
 import subprocess
 import sys
 import time
@@ -29,8 +30,12 @@ def check(condition, message):
     return condition
 
 
-def wait_for(what, probe, timeout=20.0):
-    deadline = time.monotonic() + timeout
+# The shell harness's one patience for every wait.
+PATIENCE = float(os.environ.get("HARNESS_PATIENCE", "30"))
+
+
+def wait_for(what, probe):
+    deadline = time.monotonic() + PATIENCE
     while True:
         result = probe()
         if result:
@@ -127,25 +132,25 @@ if not check(document is not None, "no text area named Document"):
 wait_for("the text area to have the focus", lambda: has(document, pyatspi.STATE_FOCUSED))
 typed = "Read this aloud, please"
 xdotool("type", "--delay", "12", typed)
-wait_for("the typed text", lambda: text_of(document) == typed, timeout=10)
+wait_for("the typed text", lambda: text_of(document) == typed)
 check(document.queryText().caretOffset == len(typed), "caret is not after the typed text")
 
 # From the keyboard alone: Alt+F opens the File menu, Escape closes it and gives the
 # keys back to the text area.
 file_menu = find(frame, pyatspi.ROLE_POPUP_MENU, "File")
 xdotool("key", "alt+f")
-wait_for("Alt+F to open the File menu", lambda: has(file_menu, pyatspi.STATE_SHOWING), timeout=10)
+wait_for("Alt+F to open the File menu", lambda: has(file_menu, pyatspi.STATE_SHOWING))
 xdotool("key", "Escape")
-wait_for("Escape to close the File menu", lambda: not has(file_menu, pyatspi.STATE_SHOWING), timeout=10)
+wait_for("Escape to close the File menu", lambda: not has(file_menu, pyatspi.STATE_SHOWING))
 xdotool("key", "Escape")
 xdotool("type", "--delay", "12", "!")
-wait_for("typing to reach the text area again", lambda: text_of(document) == typed + "!", timeout=10)
+wait_for("typing to reach the text area again", lambda: text_of(document) == typed + "!")
 
 # The About box from the keyboard: Alt+H, A opens it, its controls are named, Escape
 # closes it.
 xdotool("key", "--delay", "50", "alt+h", "a")
 about = wait_for("Alt+H, A to open the About box",
-                 lambda: find(app, pyatspi.ROLE_DIALOG, "About Scribix"), timeout=10)
+                 lambda: find(app, pyatspi.ROLE_DIALOG, "About Scribix"))
 check_names(about)
 address = find(about, pyatspi.ROLE_TEXT, "Contact address")
 if check(address is not None, "no text field named Contact address in the About box"):
@@ -153,7 +158,7 @@ if check(address is not None, "no text field named Contact address in the About 
     check(has(address, pyatspi.STATE_READ_ONLY) and not has(address, pyatspi.STATE_EDITABLE),
           "the contact address is not read-only text alone")
 xdotool("key", "Escape")
-wait_for("Escape to close the About box", lambda: not has(about, pyatspi.STATE_SHOWING), timeout=10)
+wait_for("Escape to close the About box", lambda: not has(about, pyatspi.STATE_SHOWING))
 
 
 def press(node):
@@ -169,26 +174,26 @@ def press(node):
 # About box meanwhile leaves it until the message has been answered, then it closes.
 xdotool("key", "--delay", "50", "alt+h", "a")
 about = wait_for("Alt+H, A to open the About box again",
-                 lambda: find(app, pyatspi.ROLE_DIALOG, "About Scribix"), timeout=10)
+                 lambda: find(app, pyatspi.ROLE_DIALOG, "About Scribix"))
 press(find(about, pyatspi.ROLE_PUSH_BUTTON, "System Info..."))
 unavailable = wait_for("the System Info message", lambda: next(
     (w for w in app if w is not None and find(w, pyatspi.ROLE_LABEL,
-                                              "System Information Is Unavailable At This Time")), None), timeout=10)
+                                              "System Information Is Unavailable At This Time")), None))
 press(find(about, pyatspi.ROLE_PUSH_BUTTON, "OK"))
 time.sleep(0.5)
 check(has(about, pyatspi.STATE_SHOWING), "the About box went while its message box was up")
 press(find(unavailable, pyatspi.ROLE_PUSH_BUTTON, "OK"))
 wait_for("the About box to close once its message is answered",
-         lambda: not has(about, pyatspi.STATE_SHOWING), timeout=10)
+         lambda: not has(about, pyatspi.STATE_SHOWING))
 
 # The toolbar's Open answers the press before its dialog's loop starts.
 seconds = press(find(toolbar, pyatspi.ROLE_PUSH_BUTTON, "Open File"))
 check(seconds < 2, f"the Open button answered its press after {seconds:.1f} s")
-wait_for("the Open dialog", lambda: len([w for w in app if w is not None and w.name == "Scribix"]) == 2, timeout=10)
+wait_for("the Open dialog", lambda: len([w for w in app if w is not None and w.name == "Scribix"]) == 2)
 xdotool("key", "Escape")
 wait_for("Escape to cancel the Open dialog",
-         lambda: len([w for w in app if w is not None and has(w, pyatspi.STATE_SHOWING)]) == 1, timeout=10)
-wait_for("the text area to have the focus back", lambda: has(document, pyatspi.STATE_FOCUSED), timeout=10)
+         lambda: len([w for w in app if w is not None and has(w, pyatspi.STATE_SHOWING)]) == 1)
+wait_for("the text area to have the focus back", lambda: has(document, pyatspi.STATE_FOCUSED))
 
 # The calculator: F11 opens it, every key is named, Tab reaches each key and Space
 # presses it (it takes no other keys), and its display reads the result.
@@ -210,17 +215,17 @@ def focused_key(calculator):
 
 def press_from_keyboard(calculator, spoken):
     for _ in range(25):
-        key = wait_for("a focused calculator key", lambda: focused_key(calculator), timeout=5)
+        key = wait_for("a focused calculator key", lambda: focused_key(calculator))
         if key.name == spoken:
             xdotool("key", "space")
             return
         xdotool("key", "Tab")
-        wait_for("Tab to move the focus", lambda: focused_key(calculator) not in (None, key), timeout=5)
+        wait_for("Tab to move the focus", lambda: focused_key(calculator) not in (None, key))
     faults.append(f"Tab never reached the calculator key {spoken!r}")
 
 
 xdotool("key", "F11")
-calculator = wait_for("F11 to open the calculator", lambda: top_window("Tallymax"), timeout=10)
+calculator = wait_for("F11 to open the calculator", lambda: top_window("Tallymax"))
 check(calculator.getRole() == pyatspi.ROLE_FRAME, f"the calculator is a {calculator.getRoleName()}, not a window")
 check_names(calculator)
 keys = sorted(b.name for b in descendants(calculator) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON)
@@ -242,10 +247,10 @@ if check(len(labels) == 1, f"the calculator shows {len(labels)} labels, want its
     press_from_keyboard(calculator, "7")
     # An entry shows the locale's decimal separator after its digits, as the display
     # opened; a result shows none.
-    wait_for("the display to read the entry", lambda: readout_text(readout) == "7" + opening[1:], timeout=10)
+    wait_for("the display to read the entry", lambda: readout_text(readout) == "7" + opening[1:])
     for spoken in ["plus", "2", "equals"]:
         press_from_keyboard(calculator, spoken)
-    wait_for("the display to read the result 9", lambda: readout_text(readout) == "9", timeout=10)
+    wait_for("the display to read the result 9", lambda: readout_text(readout) == "9")
 
 if faults:
     print("\n".join("FAIL: " + f for f in faults))

@@ -6,23 +6,15 @@
 
 # Starts the real binary on its own X server and accessibility bus, reads it through
 # AT-SPI as a screen reader would, then closes it as a desktop would.
+# usage: atspi_main_window.sh BINARY
 set -euo pipefail
-
-if [ -z "${E2E_IN_XVFB:-}" ]; then
-  # The session bus keeps its runtime files in XDG_RUNTIME_DIR, which must exist
-  # before the bus starts.
-  runtime=$(mktemp -d)
-  chmod 700 "$runtime"
-  status=0
-  XDG_RUNTIME_DIR=$runtime E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    dbus-run-session -- "$(realpath "$0")" "$@" 2> >(grep -v '^dbus-daemon\[' >&2) || status=$?
-  rm -rf "$runtime"
-  exit "$status"
-fi
-
-export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-source "$(dirname "$0")/e2e_common.sh"
+source "$(dirname "$0")/../support/harness.sh"
+harness_begin
+harness_accessibility
+harness_launch Scribix "$1"
 
 # Debian's interpreter: it has the pyatspi bindings.
-/usr/bin/python3 "$e2e_here/atspi_main_window.py" || fail "read through AT-SPI"
-close_and_check_exit
+/usr/bin/python3 "$(dirname "$0")/atspi_main_window.py" || harness_fail "read through AT-SPI"
+harness_running || harness_fail "scribix died while read through AT-SPI"
+harness_close "$harness_window"
+harness_wait_exit "its window was closed"

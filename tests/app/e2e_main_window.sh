@@ -4,21 +4,25 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Starts the real binary under Xvfb, finds its window, types into it, checks its size
-# and closes it through the window manager protocol, as a desktop would.
+# Starts the real binary on its own X server, finds its window, types into it, checks
+# its size and closes it through the window manager protocol, as a desktop would.
+# usage: e2e_main_window.sh BINARY
 set -euo pipefail
-source "$(dirname "$0")/e2e_common.sh"
+source "$(dirname "$0")/../support/harness.sh"
+harness_begin
+harness_launch Scribix "$1"
+win=$harness_window
 
-xdotool type --delay 12 "Hello from the keyboard"
-kill -0 "$pid" || fail "scribix died while typing"
+harness_type "Hello from the keyboard"
+harness_running || harness_fail "scribix died while typing"
 
-geometry=$(xdotool getwindowgeometry --shell "$win")
-eval "$geometry"
+eval "$(xdotool getwindowgeometry --shell "$win")"
 # Client area 633 x 560 plus the menu bar.
-[ "$WIDTH" -eq 633 ] || fail "width $WIDTH, want 633"
+[ "$WIDTH" -eq 633 ] || harness_fail "width $WIDTH, want 633"
 if [ "$HEIGHT" -le 560 ] || [ "$HEIGHT" -ge 620 ]; then
-  fail "height $HEIGHT, want 560 plus a menu bar"
+  harness_fail "height $HEIGHT, want 560 plus a menu bar"
 fi
 
-close_and_check_exit
+harness_close "$win"
+harness_wait_exit "its window was closed"
 echo "e2e: window ${WIDTH}x${HEIGHT}, typed, closed cleanly"

@@ -9,29 +9,18 @@
 # answers the dialog's replace question; closes the window and checks the placement in
 # ~/.config/Scribix/Scribix.ini. Then starts it again and ends it with SIGTERM, which
 # must save the placement too.
+# usage: e2e_save_and_close.sh BINARY
 set -euo pipefail
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-source "$(dirname "$0")/e2e_common.sh"
-ini=$tmp/config/Scribix/Scribix.ini
+source "$(dirname "$0")/../support/harness.sh"
+harness_begin
+binary=$1
+tmp=$harness_dir
+ini=$XDG_CONFIG_HOME/Scribix/Scribix.ini
 saved=$tmp/saved.txt
 
-# Prints the id of a visible window named Scribix other than the ones given.
-find_window() {
-  local found
-  for _ in $(seq 100); do
-    found=$(xdotool search --onlyvisible --name '^Scribix$' 2>/dev/null | grep -vxF -e "${1:-none}" -e "${2:-none}" | head -n1 || true)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_for_content() {
-  for _ in $(seq 100); do
-    [ -f "$1" ] && cmp -s "$1" "$2" && return 0
-    sleep 0.1
-  done
-  return 1
+holds() {
+  [ -f "$1" ] && cmp -s "$1" "$2"
 }
 
 # The four placement values: the window's outer rectangle, in twips.
@@ -41,41 +30,47 @@ expect_placement() {
     $((HEIGHT * 15)) $((X * 15)) $((Y * 15)) $((WIDTH * 15)) >"$tmp/expected.ini"
 }
 
-xdotool type --delay 12 "Hello, wörld"
-xdotool key Return
-xdotool type --delay 12 "second line"
-xdotool key ctrl+a
-dialog=$(find_window "$win") || fail "Ctrl+A showed no save dialog"
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 12 "$saved"
-xdotool key Return
+harness_launch Scribix "$binary"
+win=$harness_window
+harness_type "Hello, wörld"
+harness_keys Return
+harness_type "second line"
+harness_keys ctrl+a
+harness_wait_window Scribix "$win"
+dialog=$harness_window
+harness_focus "$dialog"
+harness_type "$saved"
+harness_keys Return
 printf 'Hello, w\xc3\xb6rld\r\nsecond line\r\n' >"$tmp/expected"
-wait_for_content "$saved" "$tmp/expected" || { od -c "$saved" || true; fail "saved file differs"; }
+harness_poll holds "$saved" "$tmp/expected" || { od -c "$saved" || true; harness_fail "saved file differs"; }
 
 # Saving again: the dialog proposes the last name, and asks before replacing the file.
-xdotool windowfocus --sync "$win"
-xdotool key End
-xdotool type --delay 12 "!"
-xdotool key ctrl+a
-dialog=$(find_window "$win") || fail "the second Ctrl+A showed no save dialog"
-xdotool windowfocus --sync "$dialog"
-xdotool key Return
-question=$(find_window "$win" "$dialog") || fail "no question before replacing the file"
-xdotool windowfocus --sync "$question"
-xdotool key y
+harness_focus "$win"
+harness_keys End
+harness_type "!"
+harness_keys ctrl+a
+harness_wait_window Scribix "$win"
+dialog=$harness_window
+harness_focus "$dialog"
+harness_keys Return
+harness_wait_window Scribix "$win" "$dialog"
+harness_focus "$harness_window"
+harness_keys y
 printf 'Hello, w\xc3\xb6rld\r\nsecond line!\r\n' >"$tmp/expected"
-wait_for_content "$saved" "$tmp/expected" || { od -c "$saved" || true; fail "replaced file differs"; }
+harness_poll holds "$saved" "$tmp/expected" || { od -c "$saved" || true; harness_fail "replaced file differs"; }
 
 expect_placement
-[ "$WIDTH" -eq 633 ] || fail "window width $WIDTH, want 633"
-close_and_check_exit
-cmp -s "$ini" "$tmp/expected.ini" || { cat "$ini" || true; fail "settings file differs from the window's placement"; }
+[ "$WIDTH" -eq 633 ] || harness_fail "window width $WIDTH, want 633"
+harness_close "$win"
+harness_wait_exit "its window was closed"
+cmp -s "$ini" "$tmp/expected.ini" || { cat "$ini" || true; harness_fail "settings file differs from the window's placement"; }
 
 rm -f "$ini"
-start_scribix
-xdotool type --delay 12 "unsaved"
+harness_launch Scribix "$binary"
+win=$harness_window
+harness_type "unsaved"
 expect_placement
-kill -TERM "$pid"
-check_exit "SIGTERM"
-cmp -s "$ini" "$tmp/expected.ini" || { cat "$ini" || true; fail "SIGTERM did not save the placement"; }
+kill -TERM "$harness_pid"
+harness_wait_exit "SIGTERM"
+cmp -s "$ini" "$tmp/expected.ini" || { cat "$ini" || true; harness_fail "SIGTERM did not save the placement"; }
 echo "e2e: saved and replaced byte-exact, placement written on close and on SIGTERM"

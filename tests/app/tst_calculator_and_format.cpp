@@ -7,7 +7,7 @@
 
 #include "platform/text_area.h"
 
-#include "test_desktop.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +16,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using scribix::app::frmMain;
 using scribix::calculator::frmcalc;
 using scribix::platform::Form;
 using scribix::platform::TextArea;
@@ -39,37 +38,31 @@ private slots:
     void readOnlyTwiceLeavesTheTextEditable();
 
 private:
-    void choose(const char *item) const { m_main->menuItem(QString::fromLatin1(item))->trigger(); }
+    void choose(const char *item) const { m_window->main.menuItem(QString::fromLatin1(item))->trigger(); }
     void click(const QString &keys) const;
     QStringList checkedOf(std::initializer_list<const char *> items) const;
     static QColor foreOf(const QWidget &w) { return w.palette().color(w.foregroundRole()); }
     static QColor backOf(const QWidget &w) { return w.palette().color(w.backgroundRole()); }
 
-    std::unique_ptr<TestDesktop> m_desktop;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindowFixture> m_window;
 };
 
 void TestCalculatorAndFormat::init()
 {
     QLocale::setDefault(QLocale::c());
     cleanup();
-    m_desktop = std::make_unique<TestDesktop>();
-    m_main = std::make_unique<frmMain>(m_desktop->desktop);
-    m_main->show();
-    // No window manager here: activate it as one would.
-    m_main->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_main->window()));
+    m_window = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_window->showActive());
 }
 
 void TestCalculatorAndFormat::cleanup()
 {
-    m_main.reset();
-    m_desktop.reset();
+    m_window.reset();
 }
 
 void TestCalculatorAndFormat::click(const QString &keys) const
 {
-    const QList<QPushButton *> buttons = m_main->frmcalc().window()->findChildren<QPushButton *>();
+    const QList<QPushButton *> buttons = m_window->main.frmcalc().window()->findChildren<QPushButton *>();
     for (const QString &caption : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const auto key
             = std::find_if(buttons.begin(), buttons.end(), [&](const QPushButton *b) { return b->text() == caption; });
@@ -82,7 +75,7 @@ QStringList TestCalculatorAndFormat::checkedOf(std::initializer_list<const char 
 {
     QStringList checked;
     for (const char *item : items)
-        if (m_main->menuItem(QString::fromLatin1(item))->isChecked())
+        if (m_window->main.menuItem(QString::fromLatin1(item))->isChecked())
             checked << QString::fromLatin1(item);
     return checked;
 }
@@ -90,43 +83,43 @@ QStringList TestCalculatorAndFormat::checkedOf(std::initializer_list<const char 
 void TestCalculatorAndFormat::viewCalculatorTwiceLeavesOneWindow()
 {
     choose("mnuViewCalc");
-    frmcalc &calc = m_main->frmcalc();
+    frmcalc &calc = m_window->main.frmcalc();
     QWidget *window = calc.window();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QVERIFY(!window->parentWidget());
-    QCOMPARE(window->windowIcon().pixmap(32).toImage(), m_main->window()->windowIcon().pixmap(32).toImage());
+    QCOMPARE(window->windowIcon().pixmap(32).toImage(), m_window->main.window()->windowIcon().pixmap(32).toImage());
     click(QStringLiteral("8 X 5"));
 
     // The main window is usable meanwhile; the second command brings the calculator back.
-    m_main->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_main->window()));
+    m_window->main.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->main.window()));
     QVERIFY(window->isVisible());
-    QTest::keyClick(m_main->txtNotepad().widget(), Qt::Key_F11);
+    QTest::keyClick(m_window->main.txtNotepad().widget(), Qt::Key_F11);
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QCOMPARE(&m_main->frmcalc(), &calc);
+    QCOMPARE(&m_window->main.frmcalc(), &calc);
     QCOMPARE(calc.window(), window);
-    QCOMPARE(m_desktop->forms.loaded(), (QList<Form *> { m_main.get(), &calc }));
+    QCOMPARE(m_window->doubles.forms.loaded(), (QList<Form *> { &m_window->main, &calc }));
     QCOMPARE(calc.Readout().text(), QStringLiteral("5."));
     click(QStringLiteral("="));
     QCOMPARE(calc.Readout().text(), QStringLiteral("40"));
     // Nothing sets the Calculator item's mark.
-    QVERIFY(!m_main->menuItem(QStringLiteral("mnuViewCalc"))->isChecked());
+    QVERIFY(!m_window->main.menuItem(QStringLiteral("mnuViewCalc"))->isChecked());
 }
 
 void TestCalculatorAndFormat::reopenedCalculatorStartsAfreshButKeepsTheFirstOperand()
 {
     choose("mnuViewCalc");
-    frmcalc &calc = m_main->frmcalc();
+    frmcalc &calc = m_window->main.frmcalc();
     click(QStringLiteral("6 X 7 = + 2"));
-    QAction *item = m_main->menuItem(QStringLiteral("mnuViewCalc"));
+    QAction *item = m_window->main.menuItem(QStringLiteral("mnuViewCalc"));
     item->setChecked(true);
     calc.window()->close();
     QVERIFY(!calc.isLoaded());
     QVERIFY(!item->isChecked());
-    QCOMPARE(m_desktop->forms.loaded(), QList<Form *> { m_main.get() });
+    QCOMPARE(m_window->doubles.forms.loaded(), QList<Form *> { &m_window->main });
 
     choose("mnuViewCalc");
-    QCOMPARE(&m_main->frmcalc(), &calc);
+    QCOMPARE(&m_window->main.frmcalc(), &calc);
     QCOMPARE(calc.Readout().text(), QStringLiteral("0."));
     QCOMPARE(calc.engine().state().PendingOperator, QLatin1Char(' '));
     QCOMPARE(std::get<QString>(calc.engine().state().FirstOperand), QStringLiteral("42"));
@@ -137,23 +130,23 @@ void TestCalculatorAndFormat::reopenedCalculatorStartsAfreshButKeepsTheFirstOper
 void TestCalculatorAndFormat::closingTheMainWindowClosesTheCalculator()
 {
     choose("mnuViewCalc");
-    frmcalc &calc = m_main->frmcalc();
-    QAction *item = m_main->menuItem(QStringLiteral("mnuViewCalc"));
+    frmcalc &calc = m_window->main.frmcalc();
+    QAction *item = m_window->main.menuItem(QStringLiteral("mnuViewCalc"));
     item->setChecked(true);
     // The calculator goes while the main window is still unloading: its mark is cleared
     // on the menu that still exists then.
     bool checkedWhenCalculatorWent = true;
     bool mainLoadedWhenCalculatorWent = false;
     connect(&calc, &Form::unloaded, this, [&] {
-        mainLoadedWhenCalculatorWent = m_main->isLoaded();
+        mainLoadedWhenCalculatorWent = m_window->main.isLoaded();
         checkedWhenCalculatorWent = item->isChecked();
     });
-    m_main->window()->close();
-    QVERIFY(!m_main->isLoaded());
+    m_window->main.window()->close();
+    QVERIFY(!m_window->main.isLoaded());
     QVERIFY(!calc.isLoaded());
     QVERIFY(mainLoadedWhenCalculatorWent);
     QVERIFY(!checkedWhenCalculatorWent);
-    QVERIFY(m_desktop->forms.loaded().isEmpty());
+    QVERIFY(m_window->doubles.forms.loaded().isEmpty());
 }
 
 void TestCalculatorAndFormat::schemeBeforeTheCalculatorWasOpened_data()
@@ -173,14 +166,14 @@ void TestCalculatorAndFormat::schemeBeforeTheCalculatorWasOpened()
     QFETCH(QString, item);
     QFETCH(QColor, fore);
     QFETCH(QColor, back);
-    m_main->menuItem(item)->trigger();
+    m_window->main.menuItem(item)->trigger();
     // The empty text area shows the scheme's background.
-    QCOMPARE(m_main->txtNotepad().widget()->grab().toImage().pixelColor(100, 100), back);
+    QCOMPARE(m_window->main.txtNotepad().widget()->grab().toImage().pixelColor(100, 100), back);
     // The scheme reached the display: the calculator is loaded, hidden.
-    frmcalc &calc = m_main->frmcalc();
+    frmcalc &calc = m_window->main.frmcalc();
     QVERIFY(calc.isLoaded());
     QVERIFY(!calc.window()->isVisible());
-    QCOMPARE(m_desktop->forms.loaded(), (QList<Form *> { m_main.get(), &calc }));
+    QCOMPARE(m_window->doubles.forms.loaded(), (QList<Form *> { &m_window->main, &calc }));
     QCOMPARE(foreOf(calc.Readout()), fore);
     QCOMPARE(backOf(calc.Readout()), back);
     QCOMPARE(checkedOf({ "mnuFormatColorswb", "mnuFormatColorspy", "mnuFormatColorsbw", "mnuFormatColorsBS" }),
@@ -199,14 +192,14 @@ void TestCalculatorAndFormat::schemeBeforeTheCalculatorWasOpened()
 void TestCalculatorAndFormat::reopenedCalculatorIsBlackOnWhiteAgain()
 {
     choose("mnuViewCalc");
-    frmcalc &calc = m_main->frmcalc();
+    frmcalc &calc = m_window->main.frmcalc();
     choose("mnuFormatColorsbw");
     QCOMPARE(backOf(calc.Readout()), QColor(0, 0, 192));
     calc.window()->close();
     choose("mnuViewCalc");
     QCOMPARE(foreOf(calc.Readout()), QColor(Qt::black));
     QCOMPARE(backOf(calc.Readout()), QColor(Qt::white));
-    QVERIFY(m_main->menuItem(QStringLiteral("mnuFormatColorsbw"))->isChecked());
+    QVERIFY(m_window->main.menuItem(QStringLiteral("mnuFormatColorsbw"))->isChecked());
     choose("mnuFormatColorsbw");
     QCOMPARE(foreOf(calc.Readout()), QColor(Qt::white));
     QCOMPARE(backOf(calc.Readout()), QColor(0, 0, 192));
@@ -217,7 +210,7 @@ void TestCalculatorAndFormat::reopenedCalculatorIsBlackOnWhiteAgain()
 void TestCalculatorAndFormat::alignmentItems()
 {
     const auto marks = [this] { return checkedOf({ "mnuFormatLeft", "mnuFormatCenter", "mnuFormatRight" }); };
-    TextArea &text = m_main->txtNotepad();
+    TextArea &text = m_window->main.txtNotepad();
     text.setText(QStringLiteral("a short line\r\nand a much longer second line of text"));
     choose("mnuFormatCenter");
     QCOMPARE(marks(), QStringList { "mnuFormatCenter" });
@@ -236,8 +229,8 @@ void TestCalculatorAndFormat::alignmentItems()
 
 void TestCalculatorAndFormat::readOnlyTwiceLeavesTheTextEditable()
 {
-    TextArea &text = m_main->txtNotepad();
-    QAction *item = m_main->menuItem(QStringLiteral("mnuFormatRead"));
+    TextArea &text = m_window->main.txtNotepad();
+    QAction *item = m_window->main.menuItem(QStringLiteral("mnuFormatRead"));
     text.setText(QStringLiteral("kept"));
     text.setFocus();
     choose("mnuFormatRead");

@@ -5,7 +5,7 @@
 #include "app/command_line.h"
 
 #include "document/text_codec.h"
-#include "platform/plain_text_area.h"
+#include "textview/plain_text_area.h"
 
 #include "scripted_message_box.h"
 #include "scripted_progress.h"

@@ -4,11 +4,11 @@
 
 #include "app/frm_main.h"
 
-#include "platform/keystrokes.h"
+#include "desktop/keystrokes.h"
+#include "desktop/tool_bar.h"
 #include "platform/text_area.h"
-#include "platform/tool_bar.h"
 
-#include "test_desktop.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,8 +16,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-
-using scribix::app::frmMain;
 
 namespace {
 
@@ -49,22 +47,15 @@ private:
     // Runs the command and lets the keys it typed arrive.
     void run(const QString &item);
 
-    std::unique_ptr<TestDesktop> m_doubles;
     std::unique_ptr<scribix::platform::QtKeystrokes> m_keys;
-    std::unique_ptr<scribix::platform::Desktop> m_desktop;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindowFixture> m_window;
 };
 
 void TestEditMenu::init()
 {
-    m_doubles = std::make_unique<TestDesktop>();
     m_keys = std::make_unique<scribix::platform::QtKeystrokes>();
-    m_desktop = std::make_unique<scribix::platform::Desktop>(m_doubles->withKeystrokes(*m_keys));
-    m_main = std::make_unique<frmMain>(*m_desktop);
-    m_main->show();
-    // No window manager hands out the focus on this X server.
-    m_main->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_main->window()));
+    m_window = std::make_unique<MainWindowFixture>(m_keys.get());
+    QVERIFY(m_window->showActive());
     QApplication::clipboard()->setText(untouched);
     QTRY_COMPARE(QApplication::clipboard()->text(), untouched);
 }
@@ -72,15 +63,13 @@ void TestEditMenu::init()
 void TestEditMenu::cleanup()
 {
     QLocale::setDefault(QLocale::system());
-    m_main.reset();
-    m_desktop.reset();
+    m_window.reset();
     m_keys.reset();
-    m_doubles.reset();
 }
 
 void TestEditMenu::setUpText(const QString &text, qsizetype start, qsizetype length, bool locked)
 {
-    auto &area = m_main->txtNotepad();
+    auto &area = m_window->main.txtNotepad();
     area.setText(text);
     area.setSelStart(start);
     area.setSelLength(length);
@@ -92,9 +81,9 @@ void TestEditMenu::run(const QString &item)
 {
     if (item == QLatin1String("toolbar Copy") || item == QLatin1String("toolbar Paste")) {
         const int button = item.endsWith(QLatin1String("Copy")) ? 6 : 7;
-        QTest::mouseClick(m_main->Toolbar1()->buttonWidget(button), Qt::LeftButton);
+        QTest::mouseClick(m_window->main.Toolbar1()->buttonWidget(button), Qt::LeftButton);
     } else {
-        m_main->menuItem(item)->trigger();
+        m_window->main.menuItem(item)->trigger();
     }
     // Keys typed by the command arrive once it has returned to the event loop.
     QCoreApplication::processEvents();
@@ -138,12 +127,12 @@ void TestEditMenu::clipboardCommands()
     QFETCH(QString, clipboard);
     setUpText(QStringLiteral("hello world"), start, length, locked);
     // The commands give the text area the focus before they type.
-    m_main->txtNotepad().widget()->clearFocus();
-    QVERIFY(!m_main->txtNotepad().hasFocus());
+    m_window->main.txtNotepad().widget()->clearFocus();
+    QVERIFY(!m_window->main.txtNotepad().hasFocus());
     run(command);
-    QTRY_COMPARE(m_main->txtNotepad().text(), text);
+    QTRY_COMPARE(m_window->main.txtNotepad().text(), text);
     QTRY_COMPARE(QApplication::clipboard()->text(), clipboard);
-    QVERIFY(m_main->txtNotepad().hasFocus());
+    QVERIFY(m_window->main.txtNotepad().hasFocus());
 }
 
 void TestEditMenu::clipboardKeysRunNoMenuItem_data()
@@ -174,19 +163,19 @@ void TestEditMenu::clipboardKeysRunNoMenuItem()
     QFETCH(bool, locked);
     QFETCH(QString, text);
     setUpText(QStringLiteral("one two"), 3, 4, locked);
-    QAction *action = m_main->menuItem(item);
+    QAction *action = m_window->main.menuItem(item);
     QSignalSpy triggered(action, &QAction::triggered);
     if (injected) {
         run(item);
     } else {
         const QKeyCombination keys = action->shortcut()[0];
-        QTest::keyClick(m_main->txtNotepad().widget(), keys.key(), keys.keyboardModifiers());
+        QTest::keyClick(m_window->main.txtNotepad().widget(), keys.key(), keys.keyboardModifiers());
     }
-    QTRY_COMPARE(m_main->txtNotepad().text(), text);
+    QTRY_COMPARE(m_window->main.txtNotepad().text(), text);
     // Give a key that would come back round as a shortcut every chance to do so.
     QTest::qWait(50);
     QCOMPARE(triggered.count(), injected ? 1 : 0);
-    QCOMPARE(m_main->txtNotepad().text(), text);
+    QCOMPARE(m_window->main.txtNotepad().text(), text);
 }
 
 void TestEditMenu::deleteRemovesOnlyTheSelection_data()
@@ -209,7 +198,7 @@ void TestEditMenu::deleteRemovesOnlyTheSelection()
     setUpText(QStringLiteral("abcdo"), start, length, locked);
     run(QStringLiteral("mnuEditDelete"));
     QTest::qWait(20);
-    QCOMPARE(m_main->txtNotepad().text(), expected);
+    QCOMPARE(m_window->main.txtNotepad().text(), expected);
 }
 
 void TestEditMenu::selectAllCountsEveryCharacter_data()
@@ -229,7 +218,7 @@ void TestEditMenu::selectAllCountsEveryCharacter()
     QFETCH(bool, locked);
     setUpText(text, text.size() / 2, 0, locked);
     run(QStringLiteral("mnuEditSelectAll"));
-    auto &area = m_main->txtNotepad();
+    auto &area = m_window->main.txtNotepad();
     QCOMPARE(area.selStart(), qsizetype(0));
     QCOMPARE(area.selLength(), text.size());
     QCOMPARE(area.selText(), text);
@@ -263,11 +252,11 @@ void TestEditMenu::insertDateAndTime()
     QFETCH(int, length);
     QFETCH(QString, expected);
     QLocale::setDefault(QLocale(locale));
-    m_doubles->clock.time = QDateTime(QDate(2000, 10, 11), time);
+    m_window->doubles.clock.time = QDateTime(QDate(2000, 10, 11), time);
     setUpText(QStringLiteral("abcd"), start, length, locked);
     run(QStringLiteral("mnuEditdat"));
     QTest::qWait(20);
-    QCOMPARE(m_main->txtNotepad().text(), expected);
+    QCOMPARE(m_window->main.txtNotepad().text(), expected);
 }
 
 QTEST_MAIN(TestEditMenu)

@@ -4,11 +4,11 @@
 
 #include "app/frm_main.h"
 
-#include "platform/status_bar.h"
+#include "desktop/status_bar.h"
+#include "desktop/tool_bar.h"
 #include "platform/text_area.h"
-#include "platform/tool_bar.h"
 
-#include "test_desktop.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +22,6 @@
 #include <QTest>
 #include <QToolButton>
 
-using scribix::app::frmMain;
 
 class TestFrmMain : public QObject
 {
@@ -32,9 +31,8 @@ private slots:
     void cleanup();
     void windowAsDesigned();
     void textAreaHasFocusAndIsEmpty();
-    void menuItems_data();
-    void menuItems();
-    void menuTreeOrder();
+    void menus_data();
+    void menus();
     void toolbarButtons();
     void statusBarPanels();
     void hiddenControlsNeverShow();
@@ -43,27 +41,23 @@ private slots:
     void reservedKeysRunTheirItems();
 
 private:
-    std::unique_ptr<TestDesktop> m_desktop;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindowFixture> m_window;
 };
 
 void TestFrmMain::init()
 {
-    m_desktop = std::make_unique<TestDesktop>();
-    m_main = std::make_unique<frmMain>(m_desktop->desktop);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main->window()));
+    m_window = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_window->showActive());
 }
 
 void TestFrmMain::cleanup()
 {
-    m_main.reset();
-    m_desktop.reset();
+    m_window.reset();
 }
 
 void TestFrmMain::windowAsDesigned()
 {
-    QWidget *window = m_main->window();
+    QWidget *window = m_window->main.window();
     QCOMPARE(window->windowTitle(), QStringLiteral("Scribix"));
     QCOMPARE(window->objectName(), QStringLiteral("frmMain"));
     auto *mainWindow = qobject_cast<QMainWindow *>(window);
@@ -86,132 +80,118 @@ void TestFrmMain::windowAsDesigned()
 
 void TestFrmMain::textAreaHasFocusAndIsEmpty()
 {
-    QCOMPARE(QApplication::focusWidget(), m_main->txtNotepad().widget());
-    QCOMPARE(m_main->txtNotepad().widget()->objectName(), QStringLiteral("txtNotepad"));
-    QCOMPARE(m_main->txtNotepad().text(), QString());
-    QVERIFY(!m_main->txtNotepad().locked());
-    QCOMPARE(m_main->txtNotepad().alignment(), scribix::platform::TextArea::Left);
-    QTest::keyClicks(m_main->txtNotepad().widget(), QStringLiteral("Hello"));
-    QCOMPARE(m_main->txtNotepad().text(), QStringLiteral("Hello"));
+    QCOMPARE(QApplication::focusWidget(), m_window->main.txtNotepad().widget());
+    QCOMPARE(m_window->main.txtNotepad().widget()->objectName(), QStringLiteral("txtNotepad"));
+    QCOMPARE(m_window->main.txtNotepad().text(), QString());
+    QVERIFY(!m_window->main.txtNotepad().locked());
+    QCOMPARE(m_window->main.txtNotepad().alignment(), scribix::platform::TextArea::Left);
+    QTest::keyClicks(m_window->main.txtNotepad().widget(), QStringLiteral("Hello"));
+    QCOMPARE(m_window->main.txtNotepad().text(), QStringLiteral("Hello"));
 }
 
-void TestFrmMain::menuItems_data()
+void TestFrmMain::menus_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QKeySequence>("shortcut");
-    QTest::addColumn<bool>("checked");
-    const QKeySequence none;
-    const auto ctrl = [](Qt::Key k) { return QKeySequence(Qt::CTRL | k); };
-    const struct {
-        const char *name, *caption;
-        QKeySequence shortcut;
-        bool checked;
-    } rows[] = {
-        {"mnuFile", "&File", none, false},
-        {"mnuFileNew", "&New", ctrl(Qt::Key_N), false},
-        {"mnuFileOpen", "&Open...", ctrl(Qt::Key_O), false},
-        {"mnuFileSaveAs", "Save &as...", ctrl(Qt::Key_A), false},
-        {"mnuFilePrint", "&Print", ctrl(Qt::Key_P), false},
-        {"mnuFileExit", "E&xit", none, false},
-        {"mnuEdit", "&Edit", none, false},
-        {"mnuEditCut", "C&ut", ctrl(Qt::Key_X), false},
-        {"mnuEditCopy", "&Copy", ctrl(Qt::Key_C), false},
-        {"mnuEditPaste", "&Paste", ctrl(Qt::Key_V), false},
-        {"mnuEditDelete", "&Delete", none, false},
-        {"mnuEditSelectAll", "Select &All", none, false},
-        {"mnuEditSpellCheck", "&Spell Check", none, false},
-        {"mnuEditdat", "&Insert Date and Time", none, false},
-        {"mnuView", "&View", none, false},
-        {"mnuViewStatusBar", "Status &Bar", none, true},
-        {"mnuViewToolbar", "&Toolbar", none, true},
-        {"mnuViewCalc", "&Calculator", QKeySequence(Qt::Key_F11), false},
-        {"mnuViewClock", "Cloc&k", QKeySequence(Qt::Key_F12), false},
-        {"mnuFormat", "Fo&rmat", none, false},
-        {"mnuFormatLeft", "&Left Justified text", none, true},
-        {"mnuFormatCenter", "&Center Justified Text", none, false},
-        {"mnuFormatRight", "&Right Justified Text", none, false},
-        {"mnuFormatRead", "R&ead only", none, false},
-        {"mnuFormatwc", "W&ord Count", none, false},
-        {"mnuFormatColors", "Colo&rs", none, false},
-        {"mnuFormatColorswb", "Use &White and Black", none, true},
-        {"mnuFormatColorspy", "Use &Purple and Yellow", none, false},
-        {"mnuFormatColorsbw", "Use &Blue and White", none, false},
-        {"mnuFormatColorsBS", "Use B&lack and Silver", none, false},
-        {"mnuHelp", "&Help", none, false},
-        {"mnuHelpHelp", "&Help Topics", QKeySequence(Qt::Key_F1), false},
-        {"mnuHelpAbout", "&About  Scribix", none, false},
-    };
-    for (const auto &r : rows)
-        QTest::newRow(r.name) << QString::fromLatin1(r.name) << QString::fromLatin1(r.caption) << r.shortcut
-                              << r.checked;
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("entries");
+    // Each menu as the user opens it, in order: name, caption, shortcut and check mark
+    // of each item, separators as "-".
+    // clang-format off
+    QTest::newRow("menu bar") << QString() << QStringList{
+        "mnuFile &File", "mnuEdit &Edit", "mnuView &View", "mnuFormat Fo&rmat", "mnuHelp &Help"};
+    QTest::newRow("File") << "mnuFile" << QStringList{
+        "mnuFileNew &New Ctrl+N",
+        "mnuFileOpen &Open... Ctrl+O",
+        "mnuFileSaveAs Save &as... Ctrl+A",
+        "-",
+        "mnuFilePrint &Print Ctrl+P",
+        "-",
+        "mnuFileExit E&xit"};
+    QTest::newRow("Edit") << "mnuEdit" << QStringList{
+        "mnuEditCut C&ut Ctrl+X",
+        "mnuEditCopy &Copy Ctrl+C",
+        "mnuEditPaste &Paste Ctrl+V",
+        "mnuEditDelete &Delete",
+        "-",
+        "mnuEditSelectAll Select &All",
+        "mnuEditSpellCheck &Spell Check",
+        "-",
+        "mnuEditdat &Insert Date and Time"};
+    QTest::newRow("View") << "mnuView" << QStringList{
+        "mnuViewStatusBar Status &Bar checked",
+        "mnuViewToolbar &Toolbar checked",
+        "-",
+        "mnuViewCalc &Calculator F11",
+        "mnuViewClock Cloc&k F12"};
+    QTest::newRow("Format") << "mnuFormat" << QStringList{
+        "mnuFormatLeft &Left Justified text checked",
+        "mnuFormatCenter &Center Justified Text",
+        "mnuFormatRight &Right Justified Text",
+        "-",
+        "mnuFormatRead R&ead only",
+        "-",
+        "mnuFormatwc W&ord Count",
+        "-",
+        "mnuFormatColors Colo&rs"};
+    QTest::newRow("Colors") << "mnuFormatColors" << QStringList{
+        "mnuFormatColorswb Use &White and Black checked",
+        "mnuFormatColorspy Use &Purple and Yellow",
+        "mnuFormatColorsbw Use &Blue and White",
+        "mnuFormatColorsBS Use B&lack and Silver"};
+    QTest::newRow("Help") << "mnuHelp" << QStringList{
+        "mnuHelpHelp &Help Topics F1",
+        "mnuHelpAbout &About  Scribix"};
+    // clang-format on
 }
 
-void TestFrmMain::menuItems()
+// Every item as the window builds it, found under its name, enabled and visible.
+void TestFrmMain::menus()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-    QFETCH(QKeySequence, shortcut);
-    QFETCH(bool, checked);
-    QAction *item = m_main->menuItem(name);
-    QVERIFY(item);
-    QCOMPARE(item->text(), caption);
-    QCOMPARE(item->shortcut(), shortcut);
-    QCOMPARE(item->isChecked(), checked);
-    QVERIFY(item->isEnabled());
-    QVERIFY(item->isVisible());
-}
-
-void TestFrmMain::menuTreeOrder()
-{
-    // What the user sees when opening each menu, separators as "-".
-    const auto captions = [](const QMenu *menu) {
-        QStringList list;
-        for (const QAction *a : menu->actions())
-            list << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        return list;
-    };
-    auto *bar = qobject_cast<QMainWindow *>(m_main->window())->menuBar();
-    QStringList top;
-    for (const QAction *a : bar->actions())
-        top << a->text();
-    QCOMPARE(top, (QStringList{"&File", "&Edit", "&View", "Fo&rmat", "&Help"}));
-    QCOMPARE(captions(m_main->menuItem("mnuFile")->menu()),
-             (QStringList{"&New", "&Open...", "Save &as...", "-", "&Print", "-", "E&xit"}));
-    QCOMPARE(captions(m_main->menuItem("mnuEdit")->menu()),
-             (QStringList{"C&ut", "&Copy", "&Paste", "&Delete", "-", "Select &All", "&Spell Check", "-",
-                          "&Insert Date and Time"}));
-    QCOMPARE(captions(m_main->menuItem("mnuView")->menu()),
-             (QStringList{"Status &Bar", "&Toolbar", "-", "&Calculator", "Cloc&k"}));
-    QCOMPARE(captions(m_main->menuItem("mnuFormat")->menu()),
-             (QStringList{"&Left Justified text", "&Center Justified Text", "&Right Justified Text", "-",
-                          "R&ead only", "-", "W&ord Count", "-", "Colo&rs"}));
-    QCOMPARE(captions(m_main->menuItem("mnuFormatColors")->menu()),
-             (QStringList{"Use &White and Black", "Use &Purple and Yellow", "Use &Blue and White",
-                          "Use B&lack and Silver"}));
-    QCOMPARE(captions(m_main->menuItem("mnuHelp")->menu()), (QStringList{"&Help Topics", "&About  Scribix"}));
+    QFETCH(QString, menu);
+    QFETCH(QStringList, entries);
+    const QList<QAction *> actions = menu.isEmpty()
+        ? qobject_cast<QMainWindow *>(m_window->main.window())->menuBar()->actions()
+        : m_window->main.menuItem(menu)->menu()->actions();
+    QStringList seen;
+    for (QAction *a : actions) {
+        if (a->isSeparator()) {
+            seen << QStringLiteral("-");
+            continue;
+        }
+        QStringList entry{a->objectName(), a->text()};
+        if (!a->shortcut().isEmpty())
+            entry << a->shortcut().toString(QKeySequence::PortableText);
+        if (a->isChecked())
+            entry << QStringLiteral("checked");
+        if (!a->isEnabled())
+            entry << QStringLiteral("disabled");
+        if (!a->isVisible())
+            entry << QStringLiteral("hidden");
+        seen << entry.join(QLatin1Char(' '));
+        QCOMPARE(m_window->main.menuItem(a->objectName()), a);
+    }
+    QCOMPARE(seen, entries);
 }
 
 void TestFrmMain::toolbarButtons()
 {
     QStringList seen;
-    for (const auto &b : m_main->Toolbar1()->buttons())
+    for (const auto &b : m_window->main.Toolbar1()->buttons())
         seen << (b.separator ? QStringLiteral("|") : b.key + QLatin1Char('=') + b.toolTip);
     QCOMPARE(seen, (QStringList{"New=New File", "Open=Open File", "Save=Save File", "Print=Print File", "|",
                                 "Copy=Copy", "Paste=Paste"}));
     for (int i : {1, 2, 3, 4, 6, 7}) {
-        QToolButton *button = m_main->Toolbar1()->buttonWidget(i);
+        QToolButton *button = m_window->main.Toolbar1()->buttonWidget(i);
         QVERIFY(button->isVisible());
         QCOMPARE(button->size(), QSize(23, 22));
         QVERIFY(!button->icon().pixmap(16, 16).isNull());
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(m_main->Toolbar1()->geometry(), QRect(0, 0, 633, 28));
+    QCOMPARE(m_window->main.Toolbar1()->geometry(), QRect(0, 0, 633, 28));
 }
 
 void TestFrmMain::statusBarPanels()
 {
-    auto *bar = m_main->sbStatusBar();
+    auto *bar = m_window->main.sbStatusBar();
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->geometry(), QRect(0, 542, 633, 18));
     QCOMPARE(bar->panelText(1), QStringLiteral("Status"));
@@ -222,30 +202,30 @@ void TestFrmMain::statusBarPanels()
 
 void TestFrmMain::hiddenControlsNeverShow()
 {
-    for (QPushButton *button : {m_main->cmdOpen(), m_main->cmdSave()}) {
+    for (QPushButton *button : {m_window->main.cmdOpen(), m_window->main.cmdSave()}) {
         QVERIFY(button->isHidden());
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(m_main->cmdOpen()->text(), QStringLiteral("Open"));
-    QCOMPARE(m_main->cmdSave()->text(), QStringLiteral("Save"));
+    QCOMPARE(m_window->main.cmdOpen()->text(), QStringLiteral("Open"));
+    QCOMPARE(m_window->main.cmdSave()->text(), QStringLiteral("Save"));
     // The second toolbar sits wholly below the first one's lower edge: clipped away.
-    auto *toolbar2 = m_main->Toolbar2();
-    QCOMPARE(toolbar2->parentWidget(), m_main->Toolbar1());
-    QVERIFY(!m_main->Toolbar1()->rect().intersects(toolbar2->geometry()));
+    auto *toolbar2 = m_window->main.Toolbar2();
+    QCOMPARE(toolbar2->parentWidget(), m_window->main.Toolbar1());
+    QVERIFY(!m_window->main.Toolbar1()->rect().intersects(toolbar2->geometry()));
     QVERIFY(!toolbar2->isVisible());
     QStringList keys;
     for (const auto &b : toolbar2->buttons())
         keys << b.key + QLatin1Char('=') + b.toolTip;
     QCOMPARE(keys, (QStringList{"Left=Left Justified Text", "Center=Centered Text", "Right=Right Justified Text"}));
     // Tabbing never leaves the text area: nothing else takes the focus.
-    QWidget *text = m_main->txtNotepad().widget();
+    QWidget *text = m_window->main.txtNotepad().widget();
     QCOMPARE(text->nextInFocusChain()->focusPolicy() & Qt::TabFocus, 0);
 }
 
 void TestFrmMain::textAreaStaysClearOfTheStatusBar()
 {
-    QWidget *text = m_main->txtNotepad().widget();
-    auto *bar = m_main->sbStatusBar();
+    QWidget *text = m_window->main.txtNotepad().widget();
+    auto *bar = m_window->main.sbStatusBar();
     QCOMPARE(text->geometry().top(), 32);
     QCOMPARE(text->geometry().bottom() + 1, bar->geometry().top());
     bar->hide();
@@ -275,10 +255,10 @@ void TestFrmMain::reservedKeysRunTheirItems()
     QFETCH(int, modifiers);
     QFETCH(QString, item);
     QFETCH(QString, textAfter);
-    auto &text = m_main->txtNotepad();
+    auto &text = m_window->main.txtNotepad();
     text.setText(QStringLiteral("abc\r\ndef"));
     text.setSelStart(1);
-    QSignalSpy triggered(m_main->menuItem(item), &QAction::triggered);
+    QSignalSpy triggered(m_window->main.menuItem(item), &QAction::triggered);
     QTest::keyClick(text.widget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(triggered.count(), 1);
     QCOMPARE(text.selLength(), 0);

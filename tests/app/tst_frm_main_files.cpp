@@ -4,10 +4,10 @@
 
 #include "app/frm_main.h"
 
+#include "desktop/tool_bar.h"
 #include "platform/text_area.h"
-#include "platform/tool_bar.h"
 
-#include "test_desktop.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +19,6 @@
 
 #include <memory>
 
-using scribix::app::frmMain;
 using scribix::platform::MessageBox;
 using Answer = MessageBox::Answer;
 
@@ -85,29 +84,25 @@ private:
     void expectDialog(Dialog dialog);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TestDesktop> m_desktop;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindowFixture> m_window;
 };
 
 void TestFrmMainFiles::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_desktop = std::make_unique<TestDesktop>();
-    m_main = std::make_unique<frmMain>(m_desktop->desktop);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main->window()));
+    m_window = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_window->showActive());
 }
 
 void TestFrmMainFiles::cleanup()
 {
-    m_main.reset();
-    m_desktop.reset();
+    m_window.reset();
     m_dir.reset();
 }
 
 void TestFrmMainFiles::expectDialog(Dialog dialog)
 {
-    const auto &shown = m_desktop->fileChooser.shown();
+    const auto &shown = m_window->doubles.fileChooser.shown();
     if (dialog == Dialog::None) {
         QCOMPARE(shown.size(), 0);
         return;
@@ -137,23 +132,23 @@ void TestFrmMainFiles::commandsReachTheirHandlers()
     QFETCH(QString, source);
     QFETCH(Dialog, dialog);
     QFETCH(bool, emptiesText);
-    m_main->txtNotepad().setText(QStringLiteral("some text"));
+    m_window->main.txtNotepad().setText(QStringLiteral("some text"));
     const QString kind = source.section(QLatin1Char(':'), 0, 0);
     const QString name = source.section(QLatin1Char(':'), 1);
     if (kind == QLatin1String("menu")) {
-        m_main->menuItem(name)->trigger();
+        m_window->main.menuItem(name)->trigger();
     } else if (kind == QLatin1String("toolbar")) {
-        for (const auto &button : m_main->Toolbar1()->buttons()) {
+        for (const auto &button : m_window->main.Toolbar1()->buttons()) {
             if (button.key == name)
-                m_main->Toolbar1()->buttonWidget(button.index)->click();
+                m_window->main.Toolbar1()->buttonWidget(button.index)->click();
         }
     } else {
-        (name == QLatin1String("cmdOpen") ? m_main->cmdOpen() : m_main->cmdSave())->click();
+        (name == QLatin1String("cmdOpen") ? m_window->main.cmdOpen() : m_window->main.cmdSave())->click();
     }
     expectDialog(dialog);
-    QCOMPARE(m_main->txtNotepad().text(), emptiesText ? QString() : QStringLiteral("some text"));
-    QVERIFY(m_main->isLoaded());
-    QCOMPARE(m_desktop->messageBox.shown().size(), 0);
+    QCOMPARE(m_window->main.txtNotepad().text(), emptiesText ? QString() : QStringLiteral("some text"));
+    QVERIFY(m_window->main.isLoaded());
+    QCOMPARE(m_window->doubles.messageBox.shown().size(), 0);
 }
 
 void TestFrmMainFiles::toolbarMatchesKeysExactly_data()
@@ -169,12 +164,12 @@ void TestFrmMainFiles::toolbarMatchesKeysExactly_data()
 void TestFrmMainFiles::toolbarMatchesKeysExactly()
 {
     QFETCH(QString, key);
-    m_main->txtNotepad().setText(QStringLiteral("some text"));
+    m_window->main.txtNotepad().setText(QStringLiteral("some text"));
     scribix::platform::ToolButton button;
     button.key = key;
-    m_main->Toolbar1_ButtonClick(button);
+    m_window->main.Toolbar1_ButtonClick(button);
     expectDialog(Dialog::None);
-    QCOMPARE(m_main->txtNotepad().text(), QStringLiteral("some text"));
+    QCOMPARE(m_window->main.txtNotepad().text(), QStringLiteral("some text"));
 }
 
 void TestFrmMainFiles::exitAsksToSave_data()
@@ -202,18 +197,18 @@ void TestFrmMainFiles::exitAsksToSave()
     QFETCH(bool, closes);
     QFETCH(bool, written);
     const QString file = m_dir->filePath(QStringLiteral("saved.txt"));
-    m_main->txtNotepad().setText(text);
-    m_desktop->messageBox.answerNext(answer);
+    m_window->main.txtNotepad().setText(text);
+    m_window->doubles.messageBox.answerNext(answer);
     if (chosen == Chosen::Cancel)
-        m_desktop->fileChooser.cancelNext();
+        m_window->doubles.fileChooser.cancelNext();
     else if (chosen == Chosen::Name)
-        m_desktop->fileChooser.chooseNext(file);
+        m_window->doubles.fileChooser.chooseNext(file);
     else if (chosen == Chosen::BadName)
-        m_desktop->fileChooser.chooseNext(m_dir->filePath(QStringLiteral("no such folder/saved.txt")));
+        m_window->doubles.fileChooser.chooseNext(m_dir->filePath(QStringLiteral("no such folder/saved.txt")));
 
-    m_main->menuItem(QStringLiteral("mnuFileExit"))->trigger();
+    m_window->main.menuItem(QStringLiteral("mnuFileExit"))->trigger();
 
-    const auto &boxes = m_desktop->messageBox.shown();
+    const auto &boxes = m_window->doubles.messageBox.shown();
     if (text.isEmpty()) {
         QCOMPARE(boxes.size(), 0);
     } else {
@@ -225,22 +220,22 @@ void TestFrmMainFiles::exitAsksToSave()
     }
     // The failed write told the user why, in a second box.
     QCOMPARE(boxes.size(), text.isEmpty() ? 0 : chosen == Chosen::BadName ? 2 : 1);
-    QCOMPARE(m_desktop->fileChooser.shown().size(), answer == Answer::Yes ? 1 : 0);
-    QCOMPARE(!m_main->isLoaded(), closes);
+    QCOMPARE(m_window->doubles.fileChooser.shown().size(), answer == Answer::Yes ? 1 : 0);
+    QCOMPARE(!m_window->main.isLoaded(), closes);
     QCOMPARE(QFile::exists(file), written);
     if (written)
         QCOMPARE(contentOf(file), QByteArray("keep this\r\n"));
     if (!closes)
-        QCOMPARE(m_main->txtNotepad().text(), text);
+        QCOMPARE(m_window->main.txtNotepad().text(), text);
 }
 
 void TestFrmMainFiles::closeControlAsksNothing()
 {
-    m_main->txtNotepad().setText(QStringLiteral("unsaved"));
-    QVERIFY(m_main->window()->close());
-    QVERIFY(!m_main->isLoaded());
-    QCOMPARE(m_desktop->messageBox.shown().size(), 0);
-    QCOMPARE(m_desktop->fileChooser.shown().size(), 0);
+    m_window->main.txtNotepad().setText(QStringLiteral("unsaved"));
+    QVERIFY(m_window->main.window()->close());
+    QVERIFY(!m_window->main.isLoaded());
+    QCOMPARE(m_window->doubles.messageBox.shown().size(), 0);
+    QCOMPARE(m_window->doubles.fileChooser.shown().size(), 0);
 }
 
 void TestFrmMainFiles::closeWaitsForAFileCommand_data()
@@ -259,24 +254,24 @@ void TestFrmMainFiles::closeWaitsForAFileCommand()
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly) && out.write("on disk") == 7);
     out.close();
-    m_main->txtNotepad().setText(QStringLiteral("in the window"));
-    m_desktop->fileChooser.chooseNext(file);
+    m_window->main.txtNotepad().setText(QStringLiteral("in the window"));
+    m_window->doubles.fileChooser.chooseNext(file);
     bool closed = true;
     bool loadedMeanwhile = false;
-    m_desktop->progress.duringNextRun([&] {
-        closed = m_main->window()->close();
-        loadedMeanwhile = m_main->isLoaded();
+    m_window->doubles.progress.duringNextRun([&] {
+        closed = m_window->main.window()->close();
+        loadedMeanwhile = m_window->main.isLoaded();
     });
     if (save)
-        m_main->cmdSave_Click();
+        m_window->main.cmdSave_Click();
     else
-        m_main->cmdOpen_Click();
-    QCOMPARE(m_desktop->progress.runs().size(), 1);
+        m_window->main.cmdOpen_Click();
+    QCOMPARE(m_window->doubles.progress.runs().size(), 1);
     QVERIFY(!closed);
     QVERIFY(loadedMeanwhile);
-    QVERIFY(!m_main->isLoaded());
+    QVERIFY(!m_window->main.isLoaded());
     QCOMPARE(contentOf(file), save ? QByteArray("in the window\r\n") : QByteArray("on disk"));
-    QCOMPARE(m_desktop->settings.writes().size(), 1);
+    QCOMPARE(m_window->doubles.settings.writes().size(), 1);
 }
 
 void TestFrmMainFiles::expectPlacementSaved(const QRect &frame)
@@ -284,7 +279,7 @@ void TestFrmMainFiles::expectPlacementSaved(const QRect &frame)
     const QString app = QStringLiteral("Scribix");
     const QString section = QStringLiteral("Settings");
     const auto twips = [](int pixels) { return QString::number(pixels * 15); };
-    QCOMPARE(m_desktop->settings.writes(),
+    QCOMPARE(m_window->doubles.settings.writes(),
         (QList<RecordingSettingsStore::Write> { { app, section,
             { { "MainLeft", twips(frame.left()) }, { "MainTop", twips(frame.top()) },
                 { "MainWidth", twips(frame.width()) }, { "MainHeight", twips(frame.height()) } } } }));
@@ -293,9 +288,9 @@ void TestFrmMainFiles::expectPlacementSaved(const QRect &frame)
 void TestFrmMainFiles::shutdownUnloadsOthersNewestFirstThenSavesPlacement()
 {
     QStringList unloads;
-    OtherForm calculator(m_desktop->forms, QStringLiteral("calculator"), unloads);
-    OtherForm about(m_desktop->forms, QStringLiteral("about"), unloads);
-    OtherForm printing(m_desktop->forms, QStringLiteral("printing"), unloads);
+    OtherForm calculator(m_window->doubles.forms, QStringLiteral("calculator"), unloads);
+    OtherForm about(m_window->doubles.forms, QStringLiteral("about"), unloads);
+    OtherForm printing(m_window->doubles.forms, QStringLiteral("printing"), unloads);
     calculator.load(); // loaded, never shown
     about.show();
     printing.show();
@@ -303,32 +298,32 @@ void TestFrmMainFiles::shutdownUnloadsOthersNewestFirstThenSavesPlacement()
     about.show(); // now the most recently loaded
     unloads.clear();
     // Off the screen's centre, with a negative edge: the values follow the window.
-    m_main->window()->move(-30, 45);
-    const QRect frame = m_main->window()->frameGeometry();
+    m_window->main.window()->move(-30, 45);
+    const QRect frame = m_window->main.window()->frameGeometry();
 
-    QVERIFY(m_main->unload());
+    QVERIFY(m_window->main.unload());
     QCOMPARE(unloads, (QStringList { "about", "printing", "calculator" }));
-    QVERIFY(m_desktop->forms.loaded().isEmpty());
+    QVERIFY(m_window->doubles.forms.loaded().isEmpty());
     expectPlacementSaved(frame);
-    QVERIFY(m_desktop->settings.writes().constFirst().settings.constFirst().value.startsWith(QLatin1Char('-')));
+    QVERIFY(m_window->doubles.settings.writes().constFirst().settings.constFirst().value.startsWith(QLatin1Char('-')));
 }
 
 void TestFrmMainFiles::minimisedShutdownSavesNothing()
 {
-    m_main->window()->showMinimized();
-    QVERIFY(m_main->window()->isMinimized());
-    QVERIFY(m_main->unload());
-    QCOMPARE(m_desktop->settings.writes().size(), 0);
+    m_window->main.window()->showMinimized();
+    QVERIFY(m_window->main.window()->isMinimized());
+    QVERIFY(m_window->main.unload());
+    QCOMPARE(m_window->doubles.settings.writes().size(), 0);
 }
 
 // The desktop session's end reaches the program as Qt's quit, which closes every
 // window: the main window's shutdown runs as for its close control.
 void TestFrmMainFiles::sessionQuitRunsTheShutdown()
 {
-    const QRect frame = m_main->window()->frameGeometry();
+    const QRect frame = m_window->main.window()->frameGeometry();
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
-    QVERIFY(!m_main->isLoaded());
+    QVERIFY(!m_window->main.isLoaded());
     expectPlacementSaved(frame);
 }
 

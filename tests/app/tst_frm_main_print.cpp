@@ -4,10 +4,10 @@
 
 #include "app/frm_main.h"
 
+#include "desktop/tool_bar.h"
 #include "platform/text_area.h"
-#include "platform/tool_bar.h"
 
-#include "test_desktop.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,22 +35,18 @@ private slots:
     void requestsWhilePrintingWaitForItsEnd();
 
 private:
-    std::unique_ptr<TestDesktop> m_desktop;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindowFixture> m_window;
 };
 
 void TestFrmMainPrint::init()
 {
-    m_desktop = std::make_unique<TestDesktop>();
-    m_main = std::make_unique<frmMain>(m_desktop->desktop);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main->window()));
+    m_window = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_window->showActive());
 }
 
 void TestFrmMainPrint::cleanup()
 {
-    m_main.reset();
-    m_desktop.reset();
+    m_window.reset();
 }
 
 void TestFrmMainPrint::everyWayInPrintsOnce_data()
@@ -64,8 +60,8 @@ void TestFrmMainPrint::everyWayInPrintsOnce_data()
 void TestFrmMainPrint::everyWayInPrintsOnce()
 {
     QFETCH(QString, way);
-    TestDesktop &desktop = *m_desktop;
-    frmMain &main = *m_main;
+    TestDesktop &desktop = m_window->doubles;
+    frmMain &main = m_window->main;
     const QString text = QStringLiteral("Dear reader,\r\nthis goes to the printer.\r\n");
     main.txtNotepad().setText(text);
 
@@ -108,8 +104,8 @@ void TestFrmMainPrint::requestsWhilePrintingWaitForItsEnd()
     QFETCH(QString, request);
     QFETCH(int, documents);
     QFETCH(bool, closes);
-    TestDesktop &desktop = *m_desktop;
-    frmMain &main = *m_main;
+    TestDesktop &desktop = m_window->doubles;
+    frmMain &main = m_window->main;
     const QString text = QStringLiteral("unsaved text");
     main.txtNotepad().setText(text);
     desktop.messageBox.answerNext(scribix::platform::MessageBox::Answer::No);

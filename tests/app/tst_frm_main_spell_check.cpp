@@ -7,7 +7,7 @@
 #include "platform/text_area.h"
 
 #include "scripted_automation.h"
-#include "test_desktop.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QTest>
@@ -25,13 +25,12 @@ private slots:
 
 void TestFrmMainSpellCheck::menuItemRunsTheCommandAndBringsTheWindowBack()
 {
-    TestDesktop desktop;
     ScriptedAutomation wordProcessor;
-    wordProcessor.registerIn(desktop.automation, QStringLiteral("Word.Basic"));
+    MainWindowFixture window;
+    wordProcessor.registerIn(window.doubles.automation, QStringLiteral("Word.Basic"));
     wordProcessor.answer(QStringLiteral("Selection"), QStringLiteral("The cat\r"));
-    frmMain main(desktop.desktop);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowActive(main.window()));
+    QVERIFY(window.showActive());
+    frmMain &main = window.main;
     main.txtNotepad().setText(QStringLiteral("Teh cat"));
     main.txtNotepad().setLocked(true);
 
@@ -51,14 +50,14 @@ void TestFrmMainSpellCheck::menuItemRunsTheCommandAndBringsTheWindowBack()
 
 void TestFrmMainSpellCheck::withoutWordProcessorTheTextStays()
 {
-    TestDesktop desktop; // no server answers to "Word.Basic"
-    frmMain main(desktop.desktop);
-    main.show();
+    MainWindowFixture window; // no server answers to "Word.Basic"
+    QVERIFY(window.showActive());
+    frmMain &main = window.main;
     main.txtNotepad().setText(QStringLiteral("Teh cat"));
     main.menuItem(QStringLiteral("mnuEditSpellCheck"))->trigger();
     QCOMPARE(main.txtNotepad().text(), QStringLiteral("Teh cat"));
     QVERIFY(main.window()->isVisible());
-    QVERIFY(desktop.messageBox.shown().isEmpty());
+    QVERIFY(window.doubles.messageBox.shown().isEmpty());
 }
 
 QTEST_MAIN(TestFrmMainSpellCheck)

@@ -4,7 +4,7 @@
 
 #include "app/frm_main.h"
 
-#include "test_desktop.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,10 +25,9 @@ private slots:
 
 void TestHelpAbout::aboutOpensModalOverTheMainWindow()
 {
-    TestDesktop desktop;
-    frmMain main(desktop.desktop);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowActive(main.window()));
+    MainWindowFixture window;
+    QVERIFY(window.showActive());
+    frmMain &main = window.main;
     const QImage mainIcon = main.window()->windowIcon().pixmap(QSize(32, 32)).toImage();
 
     QList<scribix::platform::Form *> opened;
@@ -50,8 +49,8 @@ void TestHelpAbout::aboutOpensModalOverTheMainWindow()
                 return;
             const auto *picIcon = modal->findChild<QLabel *>("picIcon");
             seen = Seen { modal->objectName(), modal->windowModality(), modal->parentWidget(), modal->frameGeometry(),
-                picIcon ? picIcon->pixmap().toImage() : QImage(), desktop.forms.loaded().size() };
-            opened.append(desktop.forms.loaded().last());
+                picIcon ? picIcon->pixmap().toImage() : QImage(), window.doubles.forms.loaded().size() };
+            opened.append(window.doubles.forms.loaded().last());
             QTest::keyClick(modal, Qt::Key_Escape);
         });
         main.menuItem(QStringLiteral("mnuHelpAbout"))->trigger();
@@ -62,7 +61,7 @@ void TestHelpAbout::aboutOpensModalOverTheMainWindow()
         QVERIFY((seen->frame.center() - main.window()->frameGeometry().center()).manhattanLength() <= 1);
         QCOMPARE(seen->icon, mainIcon);
         QCOMPARE(seen->loaded, 2);
-        QCOMPARE(desktop.forms.loaded().size(), 1);
+        QCOMPARE(window.doubles.forms.loaded().size(), 1);
     }
     // One instance, loaded afresh each time.
     QCOMPARE(opened.size(), 2);

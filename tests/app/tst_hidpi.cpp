@@ -5,16 +5,15 @@
 // Runs with QT_SCALE_FACTOR=2, as on a HiDPI screen.
 #include "app/frm_main.h"
 
-#include "platform/tool_bar.h"
+#include "desktop/tool_bar.h"
 
-#include "test_desktop.h"
+#include "main_window_fixture.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QTest>
 #include <QToolButton>
 
-using scribix::app::frmMain;
 
 class TestHiDpi : public QObject
 {
@@ -26,30 +25,26 @@ private slots:
     void imagesAreDrawnAtTheScreensResolution();
 
 private:
-    std::unique_ptr<TestDesktop> m_desktop;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindowFixture> m_window;
 };
 
 void TestHiDpi::initTestCase()
 {
-    m_desktop = std::make_unique<TestDesktop>();
-    m_main = std::make_unique<frmMain>(m_desktop->desktop);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main->window()));
-    QCOMPARE(m_main->window()->devicePixelRatio(), 2.0);
+    m_window = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_window->showActive());
+    QCOMPARE(m_window->main.window()->devicePixelRatio(), 2.0);
 }
 
 void TestHiDpi::cleanupTestCase()
 {
-    m_main.reset();
-    m_desktop.reset();
+    m_window.reset();
 }
 
 void TestHiDpi::imagesAreDrawnAtTheScreensResolution_data()
 {
     QTest::addColumn<QIcon>("icon");
     QTest::addColumn<QSize>("size");
-    for (scribix::platform::ToolBar *bar : { m_main->Toolbar1(), m_main->Toolbar2() }) {
+    for (scribix::platform::ToolBar *bar : { m_window->main.Toolbar1(), m_window->main.Toolbar2() }) {
         for (const scribix::platform::ToolButton &button : bar->buttons()) {
             if (button.separator)
                 continue;
@@ -58,8 +53,8 @@ void TestHiDpi::imagesAreDrawnAtTheScreensResolution_data()
                 << widget->icon() << widget->iconSize();
         }
     }
-    QTest::addRow("window icon in the title bar") << m_main->window()->windowIcon() << QSize(16, 16);
-    QTest::addRow("window icon in a task switcher") << m_main->window()->windowIcon() << QSize(64, 64);
+    QTest::addRow("window icon in the title bar") << m_window->main.window()->windowIcon() << QSize(16, 16);
+    QTest::addRow("window icon in a task switcher") << m_window->main.window()->windowIcon() << QSize(64, 64);
 }
 
 // A scalable source gives twice the pixels at twice the scale; a fixed-size picture
@@ -68,7 +63,7 @@ void TestHiDpi::imagesAreDrawnAtTheScreensResolution()
 {
     QFETCH(QIcon, icon);
     QFETCH(QSize, size);
-    const qreal ratio = m_main->window()->devicePixelRatio();
+    const qreal ratio = m_window->main.window()->devicePixelRatio();
     const QPixmap pixmap = icon.pixmap(size, ratio);
     QCOMPARE(pixmap.size(), size * 2);
     QCOMPARE(pixmap.devicePixelRatio(), ratio);

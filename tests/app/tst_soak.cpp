@@ -5,7 +5,7 @@
 #include "app/frm_main.h"
 #include "calculator/frm_calc.h"
 
-#include "platform/keystrokes.h"
+#include "desktop/keystrokes.h"
 #include "platform/text_area.h"
 
 #include "calculator_keys.h"
@@ -101,18 +101,10 @@ void TestSoak::tenThousandCommands()
     QWidget *typing = area.widget();
     QApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
 
-    QString model;
-    QString enter = QStringLiteral("\r\n");
-    qsizetype from = 0;
-    qsizetype length = 0;
+    // No history: ten thousand texts would weigh on the memory measured.
+    ExactText model(ExactText::History::None);
     QString clipboard = QStringLiteral("from elsewhere");
-    ScriptedMessageBox referenceMessages;
-    scribix::calculator::CalculatorEngine reference(referenceMessages);
-    const auto replaceSelection = [&](const QString &with) {
-        model.replace(from, length, with);
-        from = caretFor(model, from + with.size());
-        length = 0;
-    };
+    scribix::calculator::CalculatorEngine reference;
     const auto run = [&](const char *item) {
         main.menuItem(QLatin1String(item))->trigger();
         // The keys a command types arrive once it has returned to the event loop.
@@ -135,53 +127,49 @@ void TestSoak::tenThousandCommands()
                 typed += QLatin1Char("abc xyz"[random.bounded(7)]);
             command = QStringLiteral("type \"%1\"").arg(typed);
             QTest::keyClicks(typing, typed);
-            replaceSelection(typed);
+            model.replaceSelection(typed);
         } else if (dice < 34) {
             command = QStringLiteral("Enter");
             QTest::keyClick(typing, Qt::Key_Return);
-            replaceSelection(enter);
+            model.replaceSelection(model.enter());
         } else if (dice < 47) {
-            const qsizetype start = qsizetype(random.bounded(int(model.size()) + 3)) - 1;
+            const qsizetype start = qsizetype(random.bounded(int(model.text().size()) + 3)) - 1;
             const qsizetype count = qsizetype(random.bounded(12));
             command = QStringLiteral("select %1+%2").arg(start).arg(count);
             area.setSelStart(start);
             area.setSelLength(count);
-            from = caretFor(model, start);
-            length = caretFor(model, from + count) - from;
+            model.select(start, count);
         } else if (dice < 52) {
             command = QStringLiteral("Cut");
             run("mnuEditCut");
-            if (length > 0) {
-                clipboard = model.mid(from, length);
-                replaceSelection(QString());
+            if (model.length() > 0) {
+                clipboard = model.selected();
+                model.replaceSelection(QString());
             }
         } else if (dice < 56) {
             command = QStringLiteral("Copy");
             run("mnuEditCopy");
-            if (length > 0)
-                clipboard = model.mid(from, length);
+            if (model.length() > 0)
+                clipboard = model.selected();
         } else if (dice < 63) {
             command = QStringLiteral("Paste");
             run("mnuEditPaste");
-            replaceSelection(clipboard);
+            model.replaceSelection(clipboard);
         } else if (dice < 67) {
             command = QStringLiteral("Delete");
             run("mnuEditDelete");
-            if (length > 0)
-                replaceSelection(QString());
+            if (model.length() > 0)
+                model.replaceSelection(QString());
         } else if (dice < 70) {
             command = QStringLiteral("Select All");
             run("mnuEditSelectAll");
-            from = 0;
-            length = model.size();
-        } else if (dice < 76 || model.size() > 4000) {
+            model.selectAll();
+        } else if (dice < 76 || model.text().size() > 4000) {
             const qsizetype which = random.bounded(int(files.size()));
             command = QStringLiteral("Open %1").arg(files[which]);
             chooser.next = files[which];
             main.cmdOpen_Click();
-            model = openable[which];
-            enter = enterBreakFor(model);
-            from = length = 0;
+            model.setText(openable[which]);
         } else if (dice < 81) {
             command = QStringLiteral("Save As");
             const QString saved = dir.filePath(QStringLiteral("saved.txt"));
@@ -189,20 +177,18 @@ void TestSoak::tenThousandCommands()
             main.cmdSave_Click();
             QFile file(saved);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            QVERIFY2(file.readAll() == model.toUtf8() + "\r\n", qPrintable(QStringLiteral("step %1").arg(step)));
+            QVERIFY2(file.readAll() == model.text().toUtf8() + "\r\n", qPrintable(QStringLiteral("step %1").arg(step)));
         } else if (dice < 87) {
             command = QStringLiteral("Word Count");
             main.mnuFormatwc_Click();
             QCOMPARE(doubles.messageBox.shown().size(), 1);
             QCOMPARE(doubles.messageBox.shown().constFirst().prompt,
-                QStringLiteral("There are: %1 Words").arg(countBySplitting(model)));
+                QStringLiteral("There are: %1 Words").arg(countBySplitting(model.text())));
             doubles.messageBox.clear();
         } else if (dice < 89) {
             command = QStringLiteral("New");
             main.mnuFileNew_Click();
-            model.clear();
-            enter = QStringLiteral("\r\n");
-            from = length = 0;
+            model.setText(QString());
         } else if (dice < 92) {
             static const char *const schemes[]
                 = { "mnuFormatColorswb", "mnuFormatColorspy", "mnuFormatColorsbw", "mnuFormatColorsBS" };
@@ -233,21 +219,23 @@ void TestSoak::tenThousandCommands()
                     : key < 15                       ? calculator.Operator(key - 10)
                                                      : others[key - 15];
                 button->click();
-                pressKey(reference, key);
+                const bool dividedByZero
+                    = pressKey(reference, key) == scribix::calculator::CalculatorEngine::Outcome::DivideByZero;
                 if (calculator.Readout().text() != reference.display()) {
                     QFAIL(qPrintable(QStringLiteral("step %1: the calculator shows %2, its keys give %3")
                                          .arg(step)
                                          .arg(calculator.Readout().text(), reference.display())));
                 }
+                // The window tells of every division by zero its keys give, and of nothing else.
+                QCOMPARE(doubles.messageBox.shown().size(), dividedByZero ? 1 : 0);
                 doubles.messageBox.clear();
-                referenceMessages.clear();
             }
             // Back to the main window, as a user clicks into it.
             main.window()->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(main.window()));
         }
 
-        if (area.text() != model || area.selStart() != from || area.selLength() != length) {
+        if (area.text() != model.text() || area.selStart() != model.from() || area.selLength() != model.length()) {
             QFAIL(qPrintable(
                 QStringLiteral("step %1 (%2): the text or selection differs from the model").arg(step).arg(command)));
         }
@@ -258,7 +246,7 @@ void TestSoak::tenThousandCommands()
 #endif
         }
     }
-    QCOMPARE(area.text(), model);
+    QCOMPARE(area.text(), model.text());
 
     const qint64 resident = residentBytes();
     QVERIFY(warmResident > 0 && resident > 0);

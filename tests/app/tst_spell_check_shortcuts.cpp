@@ -4,13 +4,13 @@
 
 #include "app/frm_main.h"
 
-#include "platform/message_box.h"
+#include "desktop/message_box.h"
 #include "platform/text_area.h"
 #include "speller/enchant_dictionaries.h"
 #include "speller/spelling_dialog.h"
 #include "speller/spelling_server.h"
 
-#include "test_desktop.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,8 +21,6 @@
 #include <QTimer>
 
 #include <xcb/xcb.h>
-
-using scribix::app::frmMain;
 
 // The main window's shortcuts after a spelling session in the real spelling dialog and
 // boxes, on an X server without a window manager, where every focus change is the
@@ -43,8 +41,7 @@ private:
     void checkShortcuts();
 
     QTemporaryDir m_config;
-    std::unique_ptr<TestDesktop> m_desktop;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindowFixture> m_window;
 };
 
 void TestSpellCheckShortcuts::initTestCase()
@@ -55,32 +52,28 @@ void TestSpellCheckShortcuts::initTestCase()
 
 void TestSpellCheckShortcuts::init()
 {
-    m_desktop = std::make_unique<TestDesktop>();
-    m_main = std::make_unique<frmMain>(m_desktop->desktop);
-    m_main->show();
-    m_main->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_main->window()));
+    m_window = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_window->showActive());
 }
 
 void TestSpellCheckShortcuts::cleanup()
 {
-    m_main.reset();
-    m_desktop.reset();
+    m_window.reset();
 }
 
 void TestSpellCheckShortcuts::checkShortcuts()
 {
-    QWindow *window = m_main->window()->windowHandle();
-    scribix::platform::TextArea &text = m_main->txtNotepad();
+    QWindow *window = m_window->main.window()->windowHandle();
+    scribix::platform::TextArea &text = m_window->main.txtNotepad();
     const QString before = text.text();
 
-    const qsizetype dialogs = m_desktop->fileChooser.shown().size();
+    const qsizetype dialogs = m_window->doubles.fileChooser.shown().size();
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(m_desktop->fileChooser.shown().size(), dialogs + 1);
+    QCOMPARE(m_window->doubles.fileChooser.shown().size(), dialogs + 1);
 
-    const qsizetype boxes = m_desktop->messageBox.shown().size();
+    const qsizetype boxes = m_window->doubles.messageBox.shown().size();
     QTest::keyClick(window, Qt::Key_F12);
-    QCOMPARE(m_desktop->messageBox.shown().size(), boxes + 1);
+    QCOMPARE(m_window->doubles.messageBox.shown().size(), boxes + 1);
 
     QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
     QTRY_VERIFY(QApplication::activePopupWidget());
@@ -100,12 +93,12 @@ void TestSpellCheckShortcuts::shortcutsWorkAfterEverySession()
     scribix::platform::QtMessageBox messageBox;
     scribix::speller::QtSpellingDialog dialog;
     scribix::speller::SpellingServer server(dictionaries, dialog, messageBox);
-    server.registerIn(m_desktop->automation);
+    server.registerIn(m_window->doubles.automation);
 
     for (int session = 0; session < 25; ++session) {
         // A made-up word of its own each time: once added, it is no longer misspelled.
         const QString added = QStringLiteral("zq%1%2wx").arg(QChar(u'a' + session % 26), QChar(u'a' + session / 26));
-        m_main->txtNotepad().setText(QStringLiteral("Teh cat sat on teh mat wiht a hatt and a %1.").arg(added));
+        m_window->main.txtNotepad().setText(QStringLiteral("Teh cat sat on teh mat wiht a hatt and a %1.").arg(added));
         QStringList clicks = { QStringLiteral("cmdChange"), QStringLiteral("cmdChange"), QStringLiteral("cmdIgnore"),
             QStringLiteral("cmdChange"), QStringLiteral("cmdAdd") };
         bool completeShown = false;
@@ -121,7 +114,7 @@ void TestSpellCheckShortcuts::shortcutsWorkAfterEverySession()
             }
         });
         user.start(15);
-        m_main->menuItem(QStringLiteral("mnuEditSpellCheck"))->trigger();
+        m_window->main.menuItem(QStringLiteral("mnuEditSpellCheck"))->trigger();
         user.stop();
         QVERIFY2(completeShown && clicks.isEmpty(), qPrintable(QStringLiteral("session %1").arg(session)));
         checkShortcuts();
@@ -143,9 +136,9 @@ void TestSpellCheckShortcuts::keysAtTheWindowMakeItActive()
     xcb_flush(connection);
     QTRY_VERIFY(!QApplication::activeWindow());
 
-    m_main->txtNotepad().setText(QStringLiteral("abc"));
+    m_window->main.txtNotepad().setText(QStringLiteral("abc"));
     checkShortcuts();
-    QCOMPARE(QApplication::activeWindow(), m_main->window());
+    QCOMPARE(QApplication::activeWindow(), m_window->main.window());
 }
 
 QTEST_MAIN(TestSpellCheckShortcuts)

@@ -4,17 +4,16 @@
 
 #include "app/frm_main.h"
 
+#include "desktop/status_bar.h"
+#include "desktop/tool_bar.h"
 #include "platform/build_info.h"
-#include "platform/status_bar.h"
 #include "platform/text_area.h"
-#include "platform/tool_bar.h"
 
-#include "test_desktop.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QTest>
 
-using scribix::app::frmMain;
 using Icon = ScriptedMessageBox::Icon;
 
 // The View and Help commands and the word count, as the user meets them in the menus.
@@ -36,28 +35,24 @@ private:
     // The one box shown since the test began: an OK box with this prompt, title, icon.
     void expectOneBox(const QString &prompt, const QString &title, Icon icon);
 
-    std::unique_ptr<TestDesktop> m_desktop;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindowFixture> m_window;
 };
 
 void TestViewMenu::init()
 {
-    m_desktop = std::make_unique<TestDesktop>();
-    m_main = std::make_unique<frmMain>(m_desktop->desktop);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main->window()));
+    m_window = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_window->showActive());
 }
 
 void TestViewMenu::cleanup()
 {
-    m_main.reset();
-    m_desktop.reset();
+    m_window.reset();
 }
 
 void TestViewMenu::expectOneBox(const QString &prompt, const QString &title, Icon icon)
 {
-    QCOMPARE(m_desktop->messageBox.shown().size(), 1);
-    const auto &shown = m_desktop->messageBox.shown().first();
+    QCOMPARE(m_window->doubles.messageBox.shown().size(), 1);
+    const auto &shown = m_window->doubles.messageBox.shown().first();
     QCOMPARE(shown.prompt, prompt);
     QCOMPARE(shown.title, title);
     QCOMPARE(shown.icon, icon);
@@ -74,11 +69,11 @@ void TestViewMenu::barTogglesHideAndShowAgain_data()
 void TestViewMenu::barTogglesHideAndShowAgain()
 {
     QFETCH(QString, item);
-    QAction *action = m_main->menuItem(item);
+    QAction *action = m_window->main.menuItem(item);
     QWidget *bar
-        = item == QLatin1String("mnuViewToolbar") ? static_cast<QWidget *>(m_main->Toolbar1()) : m_main->sbStatusBar();
-    QWidget *other = bar == m_main->Toolbar1() ? static_cast<QWidget *>(m_main->sbStatusBar()) : m_main->Toolbar1();
-    QWidget *text = m_main->txtNotepad().widget();
+        = item == QLatin1String("mnuViewToolbar") ? static_cast<QWidget *>(m_window->main.Toolbar1()) : m_window->main.sbStatusBar();
+    QWidget *other = bar == m_window->main.Toolbar1() ? static_cast<QWidget *>(m_window->main.sbStatusBar()) : m_window->main.Toolbar1();
+    QWidget *text = m_window->main.txtNotepad().widget();
     const QRect barPlace = bar->geometry();
     const QRect textPlace = text->geometry();
     for (const bool shown : { false, true }) {
@@ -91,7 +86,7 @@ void TestViewMenu::barTogglesHideAndShowAgain()
         QCOMPARE(text->geometry().topLeft(), textPlace.topLeft());
         QCOMPARE(text->width(), textPlace.width());
     }
-    QCOMPARE(m_main->Toolbar2()->parentWidget(), m_main->Toolbar1());
+    QCOMPARE(m_window->main.Toolbar2()->parentWidget(), m_window->main.Toolbar1());
     QCOMPARE(text->geometry(), textPlace);
 }
 
@@ -110,17 +105,17 @@ void TestViewMenu::clockTellsTheTime()
 {
     QFETCH(QTime, time);
     QFETCH(QString, expected);
-    m_desktop->clock.time = QDateTime(QDate(2000, 10, 11), time);
+    m_window->doubles.clock.time = QDateTime(QDate(2000, 10, 11), time);
     // F12 from the text area, as the user asks for it.
-    QTest::keyClick(m_main->txtNotepad().widget(), Qt::Key_F12);
+    QTest::keyClick(m_window->main.txtNotepad().widget(), Qt::Key_F12);
     expectOneBox(expected, QStringLiteral("Clock"), Icon::Information);
 }
 
 void TestViewMenu::helpNamesTheContactAddress()
 {
-    QTest::keyClick(m_main->txtNotepad().widget(), Qt::Key_F1);
-    QCOMPARE(m_desktop->messageBox.shown().size(), 1);
-    const auto &shown = m_desktop->messageBox.shown().first();
+    QTest::keyClick(m_window->main.txtNotepad().widget(), Qt::Key_F1);
+    QCOMPARE(m_window->doubles.messageBox.shown().size(), 1);
+    const auto &shown = m_window->doubles.messageBox.shown().first();
     QCOMPARE(shown.prompt,
         QStringLiteral("Sorry! Look for help in the next Verison of Scribix. Or e-mail ")
             + QString::fromUtf8(scribix::buildInfo::contactAddress));
@@ -146,10 +141,10 @@ void TestViewMenu::wordCountMessage()
 {
     QFETCH(QString, text);
     QFETCH(QString, prompt);
-    m_main->txtNotepad().setText(text);
-    m_main->menuItem(QStringLiteral("mnuFormatwc"))->trigger();
+    m_window->main.txtNotepad().setText(text);
+    m_window->main.menuItem(QStringLiteral("mnuFormatwc"))->trigger();
     expectOneBox(prompt, QStringLiteral("WordCount"), Icon::None);
-    QCOMPARE(m_main->txtNotepad().text(), text);
+    QCOMPARE(m_window->main.txtNotepad().text(), text);
 }
 
 QTEST_MAIN(TestViewMenu)

@@ -10,47 +10,28 @@
 set -euo pipefail
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
-
-if [ -z "${E2E_IN_XVFB:-}" ]; then
-  E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-if [ -z "${E2E_IN_DBUS:-}" ]; then
-  # The runtime directory lies outside the session bus that dbus-run-session starts.
-  XDG_RUNTIME_DIR=$(mktemp -d)
-  export XDG_RUNTIME_DIR
-  status=0
-  E2E_IN_DBUS=1 dbus-run-session -- "$0" "$@" || status=$?
-  rm -rf "$XDG_RUNTIME_DIR"
-  exit "$status"
-fi
-
-export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+source "$here/../support/harness.sh"
+harness_begin
+harness_accessibility
 # German numbers; this machine need not have the locale installed for Qt to use it.
 unset LC_ALL
 export LANG=C.UTF-8
-export LC_NUMERIC=de_DE.UTF-8 2>/dev/null
-# Start the accessibility bus first, so that the program finds it when it starts.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
-# Starts the binary and focuses its main window: $win, $pid, fail, close_and_check_exit.
-source "$here/../app/e2e_common.sh" "$binary"
+export LC_NUMERIC=de_DE.UTF-8
+harness_launch Scribix "$binary"
+win=$harness_window
 
 calc=""
 open_calculator() {
-  xdotool windowfocus --sync "$win"
-  xdotool key F11
-  calc=""
-  for _ in $(seq 100); do
-    calc=$(xdotool search --onlyvisible --name '^Tallymax$' 2>/dev/null | head -n1 || true)
-    [ -n "$calc" ] && break
-    sleep 0.1
-  done
-  [ -n "$calc" ] || fail "F11 opened no window named Tallymax"
+  harness_focus "$win"
+  harness_keys F11
+  harness_wait_window Tallymax
+  calc=$harness_window
 }
 
 open_calculator
 eval "$(xdotool getwindowgeometry --shell "$calc")"
-[ "$WIDTH" -eq 218 ] && [ "$HEIGHT" -eq 198 ] || fail "calculator is ${WIDTH}x${HEIGHT}, want 218x198"
-[ "$X" -eq 172 ] && [ "$Y" -eq 94 ] || fail "calculator at $X,$Y, want 172,94"
+[ "$WIDTH" -eq 218 ] && [ "$HEIGHT" -eq 198 ] || harness_fail "calculator is ${WIDTH}x${HEIGHT}, want 218x198"
+[ "$X" -eq 172 ] && [ "$Y" -eq 94 ] || harness_fail "calculator at $X,$Y, want 172,94"
 
 # Design rectangles in twips: left, top, width (every key is 480 high).
 declare -A keys=(
@@ -68,17 +49,26 @@ press() {
   done
 }
 
-display() {
-  sleep 0.3
-  /usr/bin/python3 "$here/read_readout.py"
+seen=""
+display_reads() {
+  seen=$(/usr/bin/python3 "$here/read_readout.py") && [ "$seen" = "$1" ]
 }
 
+# The display comes to read WANT after the clicks named, and still reads it once the
+# last of them had time to act (a value met on the way does not count).
 expect() {
   local want=$1
   shift
-  local seen
-  seen=$(display) || fail "could not read the display"
-  [ "$seen" = "$want" ] || fail "after $*: display '$seen', want '$want'"
+  harness_poll display_reads "$want" || harness_fail "after $*: display '$seen', want '$want'"
+  expect_still "$want" "$@"
+}
+
+# Keys that must change nothing: the display still reads WANT once they had time to act.
+expect_still() {
+  local want=$1
+  shift
+  sleep 0.3
+  display_reads "$want" || harness_fail "after $*: display '$seen', want '$want'"
   echo "ok: $* -> $seen"
 }
 
@@ -101,19 +91,17 @@ expect "77," "7 Return"
 xdotool key --window "$calc" space
 expect "777," "7 Return space"
 xdotool type --window "$calc" --delay 12 "5+"
-expect "777," "typed 5+"
+expect_still "777," "typed 5+"
 
 # Closed and opened again: a fresh display; the second F11 finds the same window.
-/usr/bin/python3 "$here/../app/close_window.py" "$calc"
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Tallymax$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
+harness_close "$calc"
+harness_wait_gone Tallymax
 open_calculator
 expect "0," "reopening"
 open_calculator
-[ "$(xdotool search --name '^Tallymax$' | wc -l)" -eq 1 ] || fail "a second F11 made a second calculator"
+[ "$(xdotool search --name '^Tallymax$' | wc -l)" -eq 1 ] || harness_fail "a second F11 made a second calculator"
 
 # Closing the main window takes the open calculator with it and ends the program.
-close_and_check_exit
+harness_close "$win"
+harness_wait_exit "its window was closed"
 echo "e2e: calculator computed, read back and closed cleanly"

@@ -6,7 +6,6 @@
 #include "calculator/number_text.h"
 
 #include "calculator_keys.h"
-#include "scripted_message_box.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -19,14 +18,13 @@ using scribix::calculator::CalculatorEngine;
 using scribix::calculator::numberToText;
 using scribix::calculator::textToNumber;
 using KeyKind = CalculatorEngine::KeyKind;
-using Icon = scribix::platform::MessageBox::Icon;
-using Buttons = scribix::platform::MessageBox::Buttons;
+using Outcome = CalculatorEngine::Outcome;
 
 namespace {
 
 // Presses one key named as on the keypad: a digit, ".", "+", "-", "X", "/", "=",
-// "%", "C" or "CE".
-void press(CalculatorEngine &engine, const QString &key)
+// "%", "C" or "CE". Returns what the key did.
+Outcome press(CalculatorEngine &engine, const QString &key)
 {
     static const QString operators = QStringLiteral("/+X-=");
     if (key == QLatin1String("."))
@@ -40,22 +38,26 @@ void press(CalculatorEngine &engine, const QString &key)
     else if (key.size() == 1 && key[0].isDigit())
         engine.Number_Click(key[0].digitValue());
     else if (key.size() == 1 && operators.contains(key[0]))
-        engine.Operator_Click(int(operators.indexOf(key[0])));
+        return engine.Operator_Click(int(operators.indexOf(key[0])));
     else
         qFatal("unknown key %s", qPrintable(key));
+    return Outcome::Done;
 }
 
-void pressAll(CalculatorEngine &engine, const QString &keys)
+// Presses the keys in turn and counts the divisions by zero.
+int pressAll(CalculatorEngine &engine, const QString &keys)
 {
+    int divisionsByZero = 0;
     for (const QString &key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        press(engine, key);
+        divisionsByZero += press(engine, key) == Outcome::DivideByZero;
+    return divisionsByZero;
 }
 
 struct KeyRow {
     const char *name;
     const char *keys;
     const char *displays; // after each key, "|" between; "." is the locale's separator
-    int messages; // divide-by-zero boxes expected
+    int divisionsByZero; // keys that report one
 };
 
 // Key sequences and the display after every key.
@@ -116,7 +118,7 @@ class TestCalculatorEngine : public QObject
 private slots:
     void keySequences_data();
     void keySequences();
-    void divideByZeroMessage();
+    void divideByZeroIsAnOutcome();
     void loadKeepsOnlyTheFirstOperand();
     void operandCountStopsAtItsLimit();
     void beyondTheDoubleRange_data();
@@ -135,7 +137,7 @@ void TestCalculatorEngine::keySequences_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QStringList>("displays");
-    QTest::addColumn<int>("messages");
+    QTest::addColumn<int>("divisionsByZero");
     for (const char *locale : { "C", "de_DE" }) {
         const QString separator = QLocale(QString::fromLatin1(locale)).decimalPoint();
         for (const KeyRow &row : keyRows) {
@@ -143,7 +145,7 @@ void TestCalculatorEngine::keySequences_data()
             for (QString &display : displays)
                 display.replace(QLatin1Char('.'), separator);
             QTest::addRow("%s: %s", locale, row.name)
-                << QString::fromLatin1(locale) << QString::fromLatin1(row.keys) << displays << row.messages;
+                << QString::fromLatin1(locale) << QString::fromLatin1(row.keys) << displays << row.divisionsByZero;
         }
     }
 }
@@ -153,33 +155,27 @@ void TestCalculatorEngine::keySequences()
     QFETCH(QString, locale);
     QFETCH(QString, keys);
     QFETCH(QStringList, displays);
-    QFETCH(int, messages);
-    ScriptedMessageBox messageBox;
-    CalculatorEngine engine(messageBox, QLocale(locale));
+    QFETCH(int, divisionsByZero);
+    CalculatorEngine engine { QLocale(locale) };
     engine.Form_Load();
     const QStringList pressed = keys.split(QLatin1Char(' '));
     QCOMPARE(pressed.size(), displays.size());
     QStringList seen;
+    int reported = 0;
     for (const QString &key : pressed) {
-        press(engine, key);
+        reported += press(engine, key) == Outcome::DivideByZero;
         seen << engine.display();
     }
     QCOMPARE(seen, displays);
-    QCOMPARE(messageBox.shown().size(), messages);
+    QCOMPARE(reported, divisionsByZero);
 }
 
-void TestCalculatorEngine::divideByZeroMessage()
+void TestCalculatorEngine::divideByZeroIsAnOutcome()
 {
-    ScriptedMessageBox messageBox;
-    CalculatorEngine engine(messageBox);
+    CalculatorEngine engine;
     engine.Form_Load();
-    pressAll(engine, QStringLiteral("7 . / 0 ="));
-    QCOMPARE(messageBox.shown().size(), 1);
-    const ScriptedMessageBox::Shown &box = messageBox.shown().first();
-    QCOMPARE(box.prompt, QStringLiteral("Can't divide by zero"));
-    QCOMPARE(box.title, QStringLiteral("Calculator"));
-    QCOMPARE(box.icon, Icon::Exclamation);
-    QCOMPARE(box.buttons, Buttons::Ok);
+    QCOMPARE(pressAll(engine, QStringLiteral("7 . / 0")), 0);
+    QCOMPARE(press(engine, QStringLiteral("=")), Outcome::DivideByZero);
     QCOMPARE(engine.display(), QStringLiteral("7."));
     QCOMPARE(engine.state().OperandCount, qint16(1));
     QCOMPARE(engine.state().PendingOperator, QLatin1Char('='));
@@ -188,8 +184,7 @@ void TestCalculatorEngine::divideByZeroMessage()
 
 void TestCalculatorEngine::loadKeepsOnlyTheFirstOperand()
 {
-    ScriptedMessageBox messageBox;
-    CalculatorEngine engine(messageBox);
+    CalculatorEngine engine;
     engine.Form_Load();
     pressAll(engine, QStringLiteral("6 X 7 = + 5 ."));
     QCOMPARE(std::get<QString>(engine.state().FirstOperand), QStringLiteral("42"));
@@ -212,8 +207,7 @@ void TestCalculatorEngine::loadKeepsOnlyTheFirstOperand()
 
 void TestCalculatorEngine::operandCountStopsAtItsLimit()
 {
-    ScriptedMessageBox messageBox;
-    CalculatorEngine engine(messageBox);
+    CalculatorEngine engine;
     engine.Form_Load();
     for (int i = 0; i < 40000; ++i)
         engine.Percent_Click();
@@ -257,12 +251,10 @@ void TestCalculatorEngine::beyondTheDoubleRange()
 {
     QFETCH(QString, keys);
     QFETCH(QString, display);
-    ScriptedMessageBox messageBox;
-    CalculatorEngine engine(messageBox);
+    CalculatorEngine engine;
     engine.Form_Load();
-    pressAll(engine, keys);
+    QCOMPARE(pressAll(engine, keys), 0);
     QCOMPARE(engine.display(), display);
-    QVERIFY(messageBox.shown().isEmpty());
 }
 
 void TestCalculatorEngine::numberToText_data()
@@ -390,15 +382,14 @@ void TestCalculatorEngine::writtenNumbersReadBack()
 
 void TestCalculatorEngine::millionRandomKeys()
 {
-    ScriptedMessageBox messageBox;
-    CalculatorEngine engine(messageBox, QLocale(QStringLiteral("de_DE")));
+    CalculatorEngine engine { QLocale(QStringLiteral("de_DE")) };
     engine.Form_Load();
     // What the keys can build while a number is being typed.
     const QRegularExpression typedNumber(QStringLiteral("^-?[0-9]+,[0-9]*$"));
     QRandomGenerator random(7031);
     for (int i = 0; i < 1000000; ++i) {
         const int key = int(random.bounded(calculatorKeyCount));
-        pressKey(engine, key);
+        const Outcome outcome = pressKey(engine, key);
 
         const CalculatorEngine::State &state = engine.state();
         QVERIFY(state.OperandCount >= 0);
@@ -407,8 +398,8 @@ void TestCalculatorEngine::millionRandomKeys()
         if (state.LastKeyKind == KeyKind::NEG && state.display != QLatin1String("-")
             && state.display != QLatin1String("-0,"))
             QFAIL(qPrintable(QStringLiteral("key %1: sign %2").arg(i).arg(state.display)));
-        if (messageBox.shown().size() > 1000)
-            messageBox.clear();
+        if (outcome == Outcome::DivideByZero && (key < 10 || key > 14))
+            QFAIL(qPrintable(QStringLiteral("key %1: %2 reports a division by zero").arg(i).arg(key)));
     }
 }
 

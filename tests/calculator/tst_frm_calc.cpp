@@ -233,8 +233,12 @@ void TestFrmCalc::divideByZeroAsksTheMessageBox()
     m_calc->showModeless();
     click(QStringLiteral("5 / 0 ="));
     QCOMPARE(m_desktop->messageBox.shown().size(), 1);
-    QCOMPARE(m_desktop->messageBox.shown().first().prompt, QStringLiteral("Can't divide by zero"));
-    QCOMPARE(m_calc->Readout().text().left(1), QStringLiteral("5"));
+    const ScriptedMessageBox::Shown &box = m_desktop->messageBox.shown().first();
+    QCOMPARE(box.prompt, QStringLiteral("Can't divide by zero"));
+    QCOMPARE(box.title, QStringLiteral("Calculator"));
+    QCOMPARE(box.icon, scribix::platform::MessageBox::Icon::Exclamation);
+    QCOMPARE(box.buttons, scribix::platform::MessageBox::Buttons::Ok);
+    QCOMPARE(m_calc->Readout().text(), QStringLiteral("5."));
 }
 
 void TestFrmCalc::unloadKeepsTheFirstOperandOnly()

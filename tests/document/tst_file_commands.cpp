@@ -7,10 +7,11 @@
 #include "document/text_file.h"
 
 #include "platform/file_dialog.h"
-#include "platform/plain_text_area.h"
 #include "platform/text_area.h"
 #include "platform/text_loader.h"
+#include "textview/plain_text_area.h"
 
+#include "fake_text_area.h"
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
 #include "scripted_progress.h"
@@ -119,51 +120,21 @@ private:
 };
 
 // Records the cursor shape that is showing whenever the command reads or sets the text.
-class CursorSpyTextArea final : public platform::TextArea, public platform::TextLoader
+class CursorSpyTextArea final : public FakeTextArea
 {
 public:
-    std::unique_ptr<platform::TextLoad> load(QString text) override
-    {
-        struct WholeLoad final : platform::TextLoad {
-            CursorSpyTextArea &area;
-            QString text;
-            WholeLoad(CursorSpyTextArea &area, QString text) : area(area), text(std::move(text)) { }
-            bool step() override
-            {
-                area.setText(text);
-                return true;
-            }
-            double progress() const override { return 1; }
-        };
-        return std::make_unique<WholeLoad>(*this, std::move(text));
-    }
-
     mutable QList<int> cursorShapes;
 
     QString text() const override
     {
         record();
-        return m_text;
+        return FakeTextArea::text();
     }
     void setText(const QString &text) override
     {
         record();
-        m_text = text;
+        FakeTextArea::setText(text);
     }
-    qsizetype selStart() const override { return 0; }
-    void setSelStart(qsizetype) override { }
-    qsizetype selLength() const override { return 0; }
-    void setSelLength(qsizetype) override { }
-    QString selText() const override { return {}; }
-    Alignment alignment() const override { return Left; }
-    void setAlignment(Alignment) override { }
-    bool locked() const override { return false; }
-    void setLocked(bool) override { }
-    void setForeColor(const QColor &) override { }
-    void setBackColor(const QColor &) override { }
-    void setFocus() override { }
-    bool hasFocus() const override { return false; }
-    QWidget *widget() override { return nullptr; }
 
 private:
     void record() const
@@ -171,7 +142,6 @@ private:
         const QCursor *cursor = QGuiApplication::overrideCursor();
         cursorShapes.append(cursor ? int(cursor->shape()) : -1);
     }
-    QString m_text;
 };
 
 // Answers as the script says, then changes the files as another program might while

@@ -5,7 +5,7 @@
 #include "document/print_command.h"
 #include "document/printing_window.h"
 
-#include "platform/progress.h"
+#include "desktop/progress.h"
 
 #include "test_desktop.h"
 

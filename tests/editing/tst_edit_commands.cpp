@@ -4,7 +4,7 @@
 
 #include "editing/edit_commands.h"
 
-#include "platform/plain_text_area.h"
+#include "textview/plain_text_area.h"
 
 #include "fixed_clock.h"
 #include "recording_keystrokes.h"

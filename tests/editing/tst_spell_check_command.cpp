@@ -5,7 +5,7 @@
 #include "editing/spell_check_command.h"
 
 #include "platform/automation.h"
-#include "platform/plain_text_area.h"
+#include "textview/plain_text_area.h"
 
 #include "scripted_automation.h"
 

@@ -4,12 +4,10 @@
 
 // libFuzzer target: bytes as key presses on the calculator engine, in a locale with a
 // decimal point and in one with a decimal comma. After every key the display is not
-// empty, OperandCount is never negative, the only message is the divide-by-zero one,
-// and the display's number, written back as text, reads as the same number.
+// empty, OperandCount is never negative, only an operator key reports a division by
+// zero, and the display's number, written back as text, reads as the same number.
 #include "calculator/calculator_engine.h"
 #include "calculator/number_text.h"
-
-#include "platform/message_box.h"
 
 #include "calculator_keys.h"
 
@@ -22,19 +20,6 @@ using scribix::calculator::numberToText;
 using scribix::calculator::textToNumber;
 
 namespace {
-
-class CountingMessageBox final : public scribix::platform::MessageBox
-{
-public:
-    int shown = 0;
-    QString lastPrompt;
-    Answer show(const QString &prompt, Buttons, Icon, const QString &) override
-    {
-        ++shown;
-        lastPrompt = prompt;
-        return Answer::Ok;
-    }
-};
 
 [[noreturn]] void fail(const char *what, const CalculatorEngine &engine, int key)
 {
@@ -60,15 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     static const QLocale locales[] = { QLocale::c(), QLocale(QLocale::German, QLocale::Germany) };
     const QLocale &locale = locales[data[0] & 1];
-    CountingMessageBox messages;
-    CalculatorEngine engine(messages, locale);
+    CalculatorEngine engine(locale);
     engine.Form_Load();
     for (size_t i = 1; i < size; ++i) {
         // The nineteen keys, and now and then the window closed and opened again.
         const int key = data[i] % (calculatorKeyCount + 1);
-        const int before = messages.shown;
+        CalculatorEngine::Outcome outcome = CalculatorEngine::Outcome::Done;
         if (key < calculatorKeyCount)
-            pressKey(engine, key);
+            outcome = pressKey(engine, key);
         else
             engine.Form_Load();
 
@@ -76,11 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fail("the display is empty", engine, key);
         if (engine.state().OperandCount < 0)
             fail("OperandCount is negative", engine, key);
-        if (messages.shown != before
-            && (messages.shown != before + 1 || key < 10 || key > 14
-                || messages.lastPrompt != QStringLiteral("Can't divide by zero"))) {
-            fail("an unexpected message", engine, key);
-        }
+        if (outcome == CalculatorEngine::Outcome::DivideByZero && (key < 10 || key > 14))
+            fail("a division by zero from a key that divides nothing", engine, key);
         const double shown = textToNumber(engine.display(), locale);
         const QString written = numberToText(shown, locale);
         if (!sameNumber(textToNumber(written, locale), shown))

@@ -4,7 +4,7 @@
 
 // libFuzzer target: any bytes given as a hive file must parse without a crash, a
 // sanitizer report or a leak, and whatever was parsed must answer lookups.
-#include "platform/registry_hive.h"
+#include "registry/registry_hive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,9 +7,10 @@
 // input-method text, undo and redo, locking, caret moves), against a plain string
 // edited the same way. After every step the text area's exact text, its blocks, its
 // selection and the selected text must be what the string says.
-#include "platform/plain_text_area.h"
+#include "textview/plain_text_area.h"
 
 #include "exact_text.h"
+#include "fuzz_bytes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,17 +46,10 @@ template<typename T, std::size_t N> constexpr int countOf(const T (&)[N])
     return int(N);
 }
 
-class Script
+class Script : public FuzzBytes
 {
 public:
-    Script(const uint8_t *data, size_t size)
-        : m_p(data)
-        , m_end(data + size)
-    {
-    }
-    bool atEnd() const { return m_p == m_end; }
-    int next() { return m_p < m_end ? *m_p++ : 0; }
-    int next(int below) { return next() % below; }
+    using FuzzBytes::FuzzBytes;
     QString text(int most)
     {
         QString text;
@@ -63,45 +57,7 @@ public:
             text += pieces[next(countOf(pieces))];
         return text;
     }
-
-private:
-    const uint8_t *m_p;
-    const uint8_t *m_end;
 };
-
-// The blocks Qt must hold for an exact string: every line break read left to right
-// (CRLF as one) is one block separator.
-QString asBlocks(const QString &text)
-{
-    QString blocks;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const bool crlf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-        if (crlf || c == u'\r' || c == u'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1)
-            blocks += QChar::ParagraphSeparator;
-        else
-            blocks += text[i];
-        i += crlf;
-    }
-    return blocks;
-}
-
-// Readable in a failure message.
-QString shown(const QString &text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c == u'\r')
-            out += QLatin1String("\\r");
-        else if (c == u'\n')
-            out += QLatin1String("\\n");
-        else if (c.unicode() < 0x20 || c.unicode() > 0x7e)
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
-}
 
 QClipboard *clipboard()
 {
@@ -122,18 +78,6 @@ public:
     void check();
 
 private:
-    qsizetype caretFor(qsizetype index) const { return ::caretFor(m_text, index); }
-    bool isCrLfAt(qsizetype i) const { return m_text.mid(i, 2) == QLatin1String("\r\n"); }
-    bool isPairAt(qsizetype i) const
-    {
-        return i >= 0 && i + 1 < m_text.size() && m_text[i].isHighSurrogate() && m_text[i + 1].isLowSurrogate();
-    }
-    // One caret step: a CRLF and a surrogate pair are one character of two units.
-    qsizetype stepForward(qsizetype at) const { return isCrLfAt(at) || isPairAt(at) ? 2 : 1; }
-    qsizetype stepBack(qsizetype at) const { return at >= 2 && (isCrLfAt(at - 2) || isPairAt(at - 2)) ? 2 : 1; }
-    qsizetype from() const { return qMin(m_anchor, m_caret); }
-    qsizetype length() const { return qAbs(m_caret - m_anchor); }
-
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString())
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -141,86 +85,40 @@ private:
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
         QApplication::sendEvent(&m_area, &release);
     }
-    void edited(qsizetype at)
-    {
-        m_anchor = m_caret = caretFor(at);
-        if (m_text != m_history[m_current]) {
-            m_history.resize(m_current + 1);
-            m_history.append(m_text);
-            ++m_current;
-        }
-    }
-    void replaceSelection(const QString &with)
-    {
-        if (m_locked)
-            return;
-        const qsizetype at = from();
-        m_text.replace(at, length(), with);
-        edited(at + with.size());
-    }
     // Takes the text area's selection where the string cannot say how a key moves it,
     // once it is seen to be a selection of whole characters, anchored at its start.
     void adoptSelection();
     void undoOrRedo(bool back);
-    void setText(const QString &text);
 
     [[noreturn]] void fail(const QString &what) const
     {
         qFatal("step %d (%s): %s\n  text %s", m_step, qPrintable(m_operation), qPrintable(what),
-            qPrintable(shown(m_text)));
+            qPrintable(shown(m_model.text())));
     }
 
     PlainTextArea m_area;
-    QString m_text;
-    qsizetype m_anchor = 0;
-    qsizetype m_caret = 0;
-    bool m_locked = false;
-    QString m_enter = QStringLiteral("\r\n");
-    QStringList m_history { QString() };
-    qsizetype m_current = 0;
+    ExactText m_model;
     int m_step = 0;
     QString m_operation;
 };
-
-void Run::setText(const QString &text)
-{
-    m_operation = QStringLiteral("set text %1").arg(shown(text));
-    m_area.setText(text);
-    m_text = text;
-    m_anchor = m_caret = 0;
-    m_history = QStringList { text };
-    m_current = 0;
-    m_enter = enterBreakFor(text);
-}
 
 void Run::adoptSelection()
 {
     const qsizetype start = m_area.selStart();
     const qsizetype count = m_area.selLength();
-    if (start < 0 || count < 0 || start + count > m_text.size() || caretFor(start) != start
-        || caretFor(start + count) != start + count) {
+    if (!m_model.adopt(start, count))
         fail(QStringLiteral("selection %1+%2 is not between characters").arg(start).arg(count));
-    }
     m_area.setSelStart(start);
     m_area.setSelLength(count);
-    m_anchor = start;
-    m_caret = start + count;
 }
 
 void Run::undoOrRedo(bool back)
 {
     m_operation = back ? QStringLiteral("undo") : QStringLiteral("redo");
     key(Qt::Key_Z, back ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
-    // Qt decides how many edits one step takes back: the text must be one seen before,
-    // in the right direction.
     const QString text = m_area.text();
-    qsizetype found = -1;
-    for (qsizetype i = m_current; i >= 0 && i < m_history.size() && found < 0; i += back ? -1 : 1)
-        found = m_history[i] == text ? i : -1;
-    if (found < 0)
+    if (!m_model.returnTo(text, back))
         fail(QStringLiteral("a text never seen before: %1").arg(shown(text)));
-    m_current = found;
-    m_text = text;
     adoptSelection();
 }
 
@@ -228,29 +126,32 @@ void Run::step(Script &script)
 {
     ++m_step;
     switch (script.next(18)) {
-    case 0:
-        setText(script.text(24));
+    case 0: {
+        const QString text = script.text(24);
+        m_operation = QStringLiteral("set text %1").arg(shown(text));
+        m_area.setText(text);
+        m_model.setText(text);
         break;
+    }
     case 1: {
         // Anywhere, a little outside the text, or far beyond either end.
         const int where = script.next();
         const qsizetype start = where == 255 ? std::numeric_limits<qsizetype>::max()
             : where == 254                   ? std::numeric_limits<qsizetype>::min()
-                                             : qsizetype(where) * (m_text.size() + 4) / 253 - 2;
+                                             : qsizetype(where) * (m_model.text().size() + 4) / 253 - 2;
         const int many = script.next();
         const qsizetype count = many == 255 ? std::numeric_limits<qsizetype>::max() : many % 12 - 2;
         m_operation = QStringLiteral("select %1+%2").arg(start).arg(count);
         m_area.setSelStart(start);
         m_area.setSelLength(count);
-        m_anchor = caretFor(start);
-        m_caret = count > 0 ? caretFor(count > m_text.size() - m_anchor ? m_text.size() : m_anchor + count) : m_anchor;
+        m_model.select(start, count);
         break;
     }
     case 2: {
         const QString typed = typeable[script.next(countOf(typeable))];
         m_operation = QStringLiteral("type %1").arg(shown(typed));
         key(typed == u"\t" ? Qt::Key_Tab : typed[0].toUpper().unicode(), Qt::NoModifier, typed);
-        replaceSelection(typed);
+        m_model.replaceSelection(typed);
         break;
     }
     case 3: {
@@ -262,56 +163,40 @@ void Run::step(Script &script)
             key(Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
         else
             key(Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
-        replaceSelection(m_enter);
+        m_model.replaceSelection(m_model.enter());
         break;
     }
     case 4:
         m_operation = QStringLiteral("Backspace");
         key(Qt::Key_Backspace);
-        if (length() > 0) {
-            replaceSelection(QString());
-        } else if (m_caret > 0 && !m_locked) {
-            const qsizetype n = stepBack(m_caret);
-            m_text.remove(m_caret - n, n);
-            edited(m_caret - n);
-        }
+        m_model.backspace();
         break;
     case 5:
         m_operation = QStringLiteral("Delete");
         key(Qt::Key_Delete);
-        if (length() > 0) {
-            replaceSelection(QString());
-        } else if (m_caret < m_text.size() && !m_locked) {
-            m_text.remove(m_caret, stepForward(m_caret));
-            edited(m_caret);
-        }
+        m_model.deleteForward();
         break;
     case 6: {
         const bool right = script.next(2);
-        const bool extend = script.next(2) || length() > 0;
+        const bool extend = script.next(2) || m_model.length() > 0;
         m_operation = QStringLiteral("%1%2").arg(extend ? "Shift+" : "", right ? "Right" : "Left");
         key(right ? Qt::Key_Right : Qt::Key_Left, extend ? Qt::ShiftModifier : Qt::NoModifier);
-        if (right && m_caret < m_text.size())
-            m_caret += stepForward(m_caret);
-        else if (!right && m_caret > 0)
-            m_caret -= stepBack(m_caret);
-        if (!extend)
-            m_anchor = m_caret;
+        m_model.moveCaret(right, extend);
         break;
     }
     case 7:
         m_operation = QStringLiteral("Ctrl+C");
         key(Qt::Key_C, Qt::ControlModifier);
-        if (length() > 0 && clipboard()->text() != m_text.mid(from(), length()))
+        if (m_model.length() > 0 && clipboard()->text() != m_model.selected())
             fail(QStringLiteral("copied %1").arg(shown(clipboard()->text())));
         break;
     case 8:
         m_operation = QStringLiteral("Ctrl+X");
         key(Qt::Key_X, Qt::ControlModifier);
-        if (length() > 0 && !m_locked) {
-            if (clipboard()->text() != m_text.mid(from(), length()))
+        if (m_model.length() > 0 && !m_model.locked()) {
+            if (clipboard()->text() != m_model.selected())
                 fail(QStringLiteral("cut %1").arg(shown(clipboard()->text())));
-            replaceSelection(QString());
+            m_model.replaceSelection(QString());
         }
         break;
     case 9: {
@@ -322,7 +207,7 @@ void Run::step(Script &script)
         m_operation = QStringLiteral("paste %1").arg(shown(pasted));
         key(Qt::Key_V, Qt::ControlModifier);
         if (!pasted.isEmpty())
-            replaceSelection(pasted);
+            m_model.replaceSelection(pasted);
         break;
     }
     case 10:
@@ -332,10 +217,10 @@ void Run::step(Script &script)
         undoOrRedo(false);
         break;
     case 12:
-        m_locked = !m_locked;
-        m_operation = m_locked ? QStringLiteral("lock") : QStringLiteral("unlock");
-        m_area.setLocked(m_locked);
-        if (m_area.locked() != m_locked)
+        m_model.setLocked(!m_model.locked());
+        m_operation = m_model.locked() ? QStringLiteral("lock") : QStringLiteral("unlock");
+        m_area.setLocked(m_model.locked());
+        if (m_area.locked() != m_model.locked())
             fail(QStringLiteral("the lock did not change"));
         break;
     case 13: {
@@ -343,12 +228,12 @@ void Run::step(Script &script)
         // input. An empty commit is no input either.
         const QString composed = script.text(6);
         m_operation = QStringLiteral("compose %1").arg(shown(composed));
-        if (m_locked || composed.isEmpty())
+        if (m_model.locked() || composed.isEmpty())
             break;
         QInputMethodEvent event;
         event.setCommitString(composed);
         QApplication::sendEvent(&m_area, &event);
-        replaceSelection(composed);
+        m_model.replaceSelection(composed);
         break;
     }
     case 14: {
@@ -367,7 +252,7 @@ void Run::step(Script &script)
         // A word deletion takes away one run of characters and nothing else.
         const bool back = script.next(2);
         m_operation = back ? QStringLiteral("Ctrl+Backspace") : QStringLiteral("Ctrl+Delete");
-        const QString before = m_text;
+        const QString before = m_model.text();
         key(back ? Qt::Key_Backspace : Qt::Key_Delete, Qt::ControlModifier);
         const QString after = m_area.text();
         qsizetype same = 0;
@@ -375,12 +260,11 @@ void Run::step(Script &script)
             ++same;
         const qsizetype removed = before.size() - after.size();
         if (removed < 0 || QStringView(before).sliced(same + removed) != QStringView(after).sliced(same)
-            || (m_locked && removed > 0)) {
+            || (m_model.locked() && removed > 0)) {
             fail(QStringLiteral("the word deletion left %1").arg(shown(after)));
         }
-        m_text = after;
         if (removed > 0)
-            edited(same);
+            m_model.edit(after, same);
         adoptSelection();
         break;
     }
@@ -395,8 +279,7 @@ void Run::step(Script &script)
     case 17:
         m_operation = QStringLiteral("Ctrl+A");
         key(Qt::Key_A, Qt::ControlModifier);
-        m_anchor = 0;
-        m_caret = m_text.size();
+        m_model.selectAll();
         break;
     }
 }
@@ -404,18 +287,18 @@ void Run::step(Script &script)
 void Run::check()
 {
     const QString text = m_area.text();
-    if (text != m_text)
+    if (text != m_model.text())
         fail(QStringLiteral("text %1").arg(shown(text)));
-    if (m_area.document()->toRawText() != asBlocks(m_text))
+    if (m_area.document()->toRawText() != asBlocks(m_model.text()))
         fail(QStringLiteral("the blocks shown are %1").arg(shown(m_area.document()->toRawText())));
-    if (m_area.selStart() != from() || m_area.selLength() != length()) {
+    if (m_area.selStart() != m_model.from() || m_area.selLength() != m_model.length()) {
         fail(QStringLiteral("selection %1+%2, want %3+%4")
                  .arg(m_area.selStart())
                  .arg(m_area.selLength())
-                 .arg(from())
-                 .arg(length()));
+                 .arg(m_model.from())
+                 .arg(m_model.length()));
     }
-    if (m_area.selText() != m_text.mid(from(), length()))
+    if (m_area.selText() != m_model.selected())
         fail(QStringLiteral("selected text %1").arg(shown(m_area.selText())));
 }
 

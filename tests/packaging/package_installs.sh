@@ -15,14 +15,11 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: installing with dpkg, even into a temporary root, needs root"
   exit 77
 fi
-if [ -z "${E2E_IN_XVFB:-}" ]; then
-  E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$(realpath "$0")" "$@"
-fi
-
 problems=()
 problem() { echo "FAIL: $*"; problems+=("$*"); }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/harness.sh"
+harness_begin
+work=$harness_dir
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
@@ -34,13 +31,13 @@ installed() { (cd "$root" && find . -path ./var/lib/dpkg -prune -o "$@" -print |
 # dpkg installs there without checking them.
 apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.out" 2>&1 || {
   cat "$work/apt.out"; problem "apt cannot satisfy the package's dependencies"; }
-dpkg_root --force-depends -i "$deb" || { echo "FAIL: dpkg could not install the package"; exit 1; }
+dpkg_root --force-depends -i "$deb" || harness_fail "dpkg could not install the package"
 
 # The desktop entry starts a program that is there and shows an icon that is there.
 entry=$root/usr/share/applications/scribix.desktop
 program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon=$(sed -n 's/^Icon=//p' "$entry")
-[ -x "$root/usr/bin/$program" ] || { echo "FAIL: Exec=$program is not installed in /usr/bin"; exit 1; }
+[ -x "$root/usr/bin/$program" ] || harness_fail "Exec=$program is not installed in /usr/bin"
 [ -f "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" ] && [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
   problem "Icon=$icon is not in the hicolor theme"
 
@@ -55,9 +52,9 @@ rm -f "$root/usr/share/applications/mimeinfo.cache"
 
 # The installed binary, as a desktop starts it from the entry: its window opens and
 # it closes cleanly.
-source "$(dirname "$0")/../app/e2e_common.sh" "$root/usr/bin/$program"
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$tmp" "$work"' EXIT
-close_and_check_exit
+harness_launch Scribix "$root/usr/bin/$program"
+harness_close "$harness_window"
+harness_wait_exit "its window was closed"
 
 # An administrator's change to a configuration file survives reinstalling the package
 # and removing it; purging takes it away with everything else.

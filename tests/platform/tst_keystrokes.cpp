@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/keystrokes.h"
+#include "desktop/keystrokes.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 
 #include "editing/spell_check_command.h"
 #include "platform/automation.h"
-#include "platform/plain_text_area.h"
+#include "textview/plain_text_area.h"
 
 #include "scripted_message_box.h"
 #include "scripted_spelling_dialog.h"

@@ -8,15 +8,15 @@
 
 // The calculator's nineteen keys by one number, for tests that press them at random:
 // 0 to 9 the digits, 10 to 14 the operators "/", "+", "X", "-", "=", then the point,
-// percent, C and CE.
+// percent, C and CE. Returns what the key did.
 constexpr int calculatorKeyCount = 19;
 
-inline void pressKey(scribix::calculator::CalculatorEngine &engine, int key)
+inline scribix::calculator::CalculatorEngine::Outcome pressKey(scribix::calculator::CalculatorEngine &engine, int key)
 {
     if (key < 10)
         engine.Number_Click(key);
     else if (key < 15)
-        engine.Operator_Click(key - 10);
+        return engine.Operator_Click(key - 10);
     else if (key == 15)
         engine.Decimal_Click();
     else if (key == 16)
@@ -25,4 +25,5 @@ inline void pressKey(scribix::calculator::CalculatorEngine &engine, int key)
         engine.Cancel_Click();
     else
         engine.CancelEntry_Click();
+    return scribix::calculator::CalculatorEngine::Outcome::Done;
 }

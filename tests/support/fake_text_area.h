@@ -5,16 +5,34 @@
 #pragma once
 
 #include "platform/text_area.h"
+#include "platform/text_loader.h"
 
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 // A text area that only remembers what was set, for commands that act on the document
-// without needing a real widget.
-class FakeTextArea final : public scribix::platform::TextArea
+// without needing a real widget. A load sets the whole text in one step.
+class FakeTextArea : public scribix::platform::TextArea, public scribix::platform::TextLoader
 {
 public:
+    std::unique_ptr<scribix::platform::TextLoad> load(QString text) override
+    {
+        struct WholeLoad final : scribix::platform::TextLoad {
+            FakeTextArea &area;
+            QString text;
+            WholeLoad(FakeTextArea &area, QString text) : area(area), text(std::move(text)) { }
+            bool step() override
+            {
+                area.setText(text);
+                return true;
+            }
+            double progress() const override { return 1; }
+        };
+        return std::make_unique<WholeLoad>(*this, std::move(text));
+    }
+
     QString text() const override { return m_text; }
     void setText(const QString &text) override
     {

@@ -4,10 +4,10 @@
 
 #pragma once
 
+#include "desktop/form.h"
 #include "platform/automation.h"
 #include "platform/desktop.h"
-#include "platform/form.h"
-#include "platform/registry.h"
+#include "registry/registry.h"
 #include "recording_launcher.h"
 #include "fixed_clock.h"
 #include "recording_keystrokes.h"

@@ -1,0 +1,1381 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "text_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace scribix::textview {
+
+namespace {
+
+// Room between the viewport's edges and the text.
+constexpr qreal margin = 4;
+// Time the idle pass may take before it lets events through.
+constexpr qint64 wrapSliceNs = 8'000'000;
+
+// Cut, Copy and Paste are always done by the view itself, exactly once.
+bool isClipboardKey(const QKeyEvent *event)
+{
+    return event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Copy)
+        || event->matches(QKeySequence::Paste);
+}
+
+bool isRedoKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
+}
+
+bool isTypedText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t')
+        && !(event->modifiers() & Qt::ControlModifier);
+}
+
+// The moves the view makes, each with its selecting twin.
+struct Move {
+    QKeySequence::StandardKey move;
+    QKeySequence::StandardKey select;
+};
+constexpr Move moves[] = {
+    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar},
+    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar},
+    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord},
+    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord},
+    {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine},
+    {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine},
+    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine},
+    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine},
+    {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument},
+    {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument},
+    {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage},
+    {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage},
+};
+
+constexpr QKeySequence::StandardKey editKeys[] = {
+    QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete,
+    QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::InsertParagraphSeparator,
+    QKeySequence::InsertLineSeparator,
+};
+
+} // namespace
+
+TextView::TextView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    verticalScrollBar()->setSingleStep(1);
+    m_wrapTimer.setSingleShot(true);
+    m_wrapTimer.setInterval(0);
+    connect(&m_wrapTimer, &QTimer::timeout, this, [this] { wrapSome(wrapSliceNs); });
+    resetAfterNewText();
+}
+
+TextView::~TextView() = default;
+
+QString TextView::text() const
+{
+    return m_store.text();
+}
+
+void TextView::setText(const QString &text)
+{
+    TextStore store;
+    store.append(text);
+    setStore(std::move(store));
+}
+
+void TextView::setStore(TextStore &&store)
+{
+    m_store = std::move(store);
+    resetAfterNewText();
+}
+
+void TextView::resetAfterNewText()
+{
+    m_history.clear();
+    m_anchor = m_caret = 0;
+    m_desiredX = -1;
+    m_top = {};
+    // Enter puts in the kind of the text's first line break, CRLF when it has none.
+    const qsizetype breakLength = lineBreakLength(0);
+    m_enterBreak = breakLength > 0 ? m_store.text(lineEnd(0), breakLength) : QStringLiteral("\r\n");
+    invalidateLayouts();
+    emit textChanged();
+    emit selectionChanged();
+}
+
+qsizetype TextView::selStart() const
+{
+    return std::min(m_anchor, m_caret);
+}
+
+void TextView::setSelStart(qsizetype start)
+{
+    moveCaret(snap(std::clamp<qsizetype>(start, 0, m_store.length())), false);
+}
+
+qsizetype TextView::selLength() const
+{
+    return std::abs(m_caret - m_anchor);
+}
+
+void TextView::setSelLength(qsizetype length)
+{
+    const qsizetype start = selStart();
+    m_anchor = start;
+    moveCaret(snap(std::clamp<qsizetype>(start + length, start, m_store.length())), true);
+}
+
+QString TextView::selText() const
+{
+    return m_store.text(selStart(), selLength());
+}
+
+void TextView::setAlignment(Alignment alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    // Alignment moves lines sideways only: the display lines stay as they are wrapped.
+    for (auto &[index, line] : m_lines) {
+        for (Segment &segment : line.segments)
+            segment.layout.reset();
+    }
+    viewport()->update();
+}
+
+void TextView::setLocked(bool locked)
+{
+    m_locked = locked;
+}
+
+void TextView::setForeColor(const QColor &color)
+{
+    QPalette colors = palette();
+    colors.setColor(QPalette::Text, color);
+    setPalette(colors);
+}
+
+void TextView::setBackColor(const QColor &color)
+{
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, color);
+    setPalette(colors);
+}
+
+void TextView::setReservedShortcuts(const QList<QKeySequence> &keys)
+{
+    // The first key of a sequence is the one that has to reach the shortcut map.
+    m_reserved.clear();
+    for (const QKeySequence &sequence : keys) {
+        if (!sequence.isEmpty())
+            m_reserved.append(sequence[0]);
+    }
+}
+
+// ---- Lines and their layouts ----
+
+qsizetype TextView::lineBreakLength(qsizetype index) const
+{
+    if (index + 1 >= m_store.lineCount())
+        return 0;
+    const qsizetype next = m_store.lineStart(index + 1);
+    return next >= 2 && m_store.text(next - 2, 2) == u"\r\n" ? 2 : 1;
+}
+
+qsizetype TextView::lineEnd(qsizetype index) const
+{
+    if (index + 1 >= m_store.lineCount())
+        return m_store.length();
+    return m_store.lineStart(index + 1) - lineBreakLength(index);
+}
+
+TextView::Line &TextView::line(qsizetype index) const
+{
+    auto found = m_lines.find(index);
+    if (found != m_lines.end())
+        return found->second;
+    Line &made = m_lines[index];
+    resegment(index, made, 0);
+    return made;
+}
+
+void TextView::resegment(qsizetype index, Line &l, qsizetype from) const
+{
+    const qsizetype start = m_store.lineStart(index);
+    l.length = lineEnd(index) - start;
+    const qsizetype count = std::max<qsizetype>(1, (l.length + segmentLength - 1) / segmentLength);
+    from = std::min(from, count);
+    l.segments.resize(from);
+    l.segments.resize(count);
+    // Segments start at multiples of segmentLength, one unit earlier where that would
+    // fall between the two halves of a surrogate pair.
+    TextStore::Chunk chunk;
+    const auto at = [this, &chunk](qsizetype position) {
+        if (position < chunk.start || position >= chunk.start + chunk.text.size())
+            chunk = m_store.chunkAt(position);
+        return chunk.text[position - chunk.start];
+    };
+    const auto boundary = [&](qsizetype k) {
+        const qsizetype nominal = std::min(k * segmentLength, l.length);
+        const bool splitsPair = nominal > 0 && nominal < l.length && at(start + nominal - 1).isHighSurrogate()
+                                && at(start + nominal).isLowSurrogate();
+        return splitsPair ? nominal - 1 : nominal;
+    };
+    qsizetype next = boundary(from);
+    for (qsizetype k = from; k < count; ++k) {
+        l.segments[k].from = next;
+        next = boundary(k + 1);
+        l.segments[k].length = next - l.segments[k].from;
+    }
+}
+
+std::unique_ptr<QTextLayout> TextView::makeLayout(const QString &text, int preeditAt) const
+{
+    auto layout = std::make_unique<QTextLayout>(text, font());
+    if (preeditAt >= 0)
+        layout->setPreeditArea(preeditAt, m_preedit);
+    QTextOption option(m_alignment == Right ? Qt::AlignRight : m_alignment == Center ? Qt::AlignHCenter : Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * margin);
+    qreal y = 0;
+    layout->beginLayout();
+    for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
+        row.setLineWidth(width);
+        row.setPosition(QPointF(0, y));
+        y += row.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+QTextLayout &TextView::layoutOf(qsizetype index, qsizetype segmentIndex) const
+{
+    Line &l = line(index);
+    Segment &segment = l.segments[segmentIndex];
+    if (!segment.layout) {
+        const qsizetype start = m_store.lineStart(index) + segment.from;
+        // Text being composed shows at the caret, inside the segment that holds it.
+        const qsizetype offset = m_caret - start;
+        const bool last = segmentIndex + 1 == qsizetype(l.segments.size());
+        const bool holdsCaret = !m_preedit.isEmpty() && m_store.lineOfPosition(m_caret) == index && offset >= 0
+                                && (offset < segment.length || (last && offset == segment.length));
+        segment.layout = makeLayout(m_store.text(start, segment.length), holdsCaret ? int(offset) : -1);
+        const int rows = std::max(1, segment.layout->lineCount());
+        if (rows != segment.rows) {
+            segment.rows = rows;
+            updateRowCount(index);
+        }
+    }
+    return *segment.layout;
+}
+
+int TextView::segmentRows(qsizetype index, qsizetype segment) const
+{
+    return layoutOf(index, segment).lineCount();
+}
+
+int TextView::estimateRows(qsizetype length) const
+{
+    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * margin);
+    return std::max(1, int(std::ceil(length * m_charWidth / width)));
+}
+
+void TextView::updateRowCount(qsizetype index) const
+{
+    const Line &l = m_lines.at(index);
+    int rows = 0;
+    bool known = true;
+    for (const Segment &segment : l.segments) {
+        rows += segment.rows >= 0 ? segment.rows : estimateRows(segment.length);
+        known = known && segment.rows >= 0;
+    }
+    if (std::size_t(index) >= m_rows.size())
+        return;
+    if (m_blockRowsValid)
+        m_blockRows[index / rowBlock] += rows - m_rows[index];
+    m_rows[index] = rows;
+    m_rowKnown[index] = known;
+}
+
+void TextView::invalidateLayouts()
+{
+    m_lines.clear();
+    m_layoutWidth = viewport()->width();
+    const QFontMetricsF metrics(font());
+    m_charWidth = metrics.averageCharWidth();
+    for (char16_t c = 0x20; c < 0x7f; ++c)
+        m_asciiAdvance[c] = metrics.horizontalAdvance(QChar(c));
+    m_rows.assign(m_store.lineCount(), 1);
+    m_rowKnown.assign(m_store.lineCount(), false);
+    m_blockRowsValid = false;
+    m_top.segment = 0;
+    m_top.row = 0;
+    scheduleWrap(0);
+    syncScrollBar();
+    viewport()->update();
+}
+
+// ---- Display lines ----
+
+bool TextView::nextRow(Row &row) const
+{
+    if (row.row + 1 < segmentRows(row.line, row.segment)) {
+        ++row.row;
+        return true;
+    }
+    if (row.segment + 1 < qsizetype(line(row.line).segments.size())) {
+        row = {row.line, row.segment + 1, 0};
+        return true;
+    }
+    if (row.line + 1 < m_store.lineCount()) {
+        row = {row.line + 1, 0, 0};
+        return true;
+    }
+    return false;
+}
+
+bool TextView::previousRow(Row &row) const
+{
+    if (row.row > 0) {
+        --row.row;
+        return true;
+    }
+    if (row.segment > 0) {
+        row.segment -= 1;
+        row.row = segmentRows(row.line, row.segment) - 1;
+        return true;
+    }
+    if (row.line > 0) {
+        row.line -= 1;
+        row.segment = qsizetype(line(row.line).segments.size()) - 1;
+        row.row = segmentRows(row.line, row.segment) - 1;
+        return true;
+    }
+    return false;
+}
+
+TextView::Row TextView::rowOf(qsizetype position) const
+{
+    Row row;
+    row.line = m_store.lineOfPosition(position);
+    const Line &l = line(row.line);
+    const qsizetype offset = std::min(position - m_store.lineStart(row.line), l.length);
+    qsizetype k = std::min<qsizetype>(offset / segmentLength, qsizetype(l.segments.size()) - 1);
+    while (k + 1 < qsizetype(l.segments.size()) && l.segments[k + 1].from <= offset)
+        ++k;
+    while (k > 0 && l.segments[k].from > offset)
+        --k;
+    row.segment = k;
+    const QTextLayout &layout = layoutOf(row.line, k);
+    const int found = layout.lineForTextPosition(int(offset - l.segments[k].from)).lineNumber();
+    row.row = found >= 0 ? found : layout.lineCount() - 1;
+    return row;
+}
+
+qsizetype TextView::rowStart(const Row &row) const
+{
+    const QTextLayout &layout = layoutOf(row.line, row.segment);
+    return m_store.lineStart(row.line) + line(row.line).segments[row.segment].from + layout.lineAt(row.row).textStart();
+}
+
+qsizetype TextView::rowEnd(const Row &row) const
+{
+    const QTextLayout &layout = layoutOf(row.line, row.segment);
+    const QTextLine shown = layout.lineAt(row.row);
+    qsizetype end = rowStart(row) + shown.textLength();
+    // The end of a row that continues on the next one is the same place as the start of
+    // the next row: stop one short, before the space the line wrapped at.
+    Row next = row;
+    if (nextRow(next) && next.line == row.line && end > rowStart(row))
+        --end;
+    return end;
+}
+
+qsizetype TextView::positionAt(const Row &row, qreal x) const
+{
+    const QTextLayout &layout = layoutOf(row.line, row.segment);
+    const qsizetype segmentStart = m_store.lineStart(row.line) + line(row.line).segments[row.segment].from;
+    const qsizetype position = segmentStart + layout.lineAt(row.row).xToCursor(x - margin);
+    return std::clamp(position, rowStart(row), rowEnd(row));
+}
+
+qreal TextView::xOf(qsizetype position) const
+{
+    const Row row = rowOf(position);
+    const QTextLayout &layout = layoutOf(row.line, row.segment);
+    const qsizetype segmentStart = m_store.lineStart(row.line) + line(row.line).segments[row.segment].from;
+    return margin + layout.lineAt(row.row).cursorToX(int(position - segmentStart));
+}
+
+qreal TextView::rowHeight() const
+{
+    return QFontMetricsF(font()).height();
+}
+
+int TextView::visibleRows() const
+{
+    return std::max(1, int(viewport()->height() / rowHeight()));
+}
+
+std::optional<TextView::Row> TextView::rowAt(qreal y, qreal *rowTop) const
+{
+    Row row = m_top;
+    qreal top = 0;
+    for (;;) {
+        const qreal height = layoutOf(row.line, row.segment).lineAt(row.row).height();
+        if (y < top + height) {
+            if (rowTop)
+                *rowTop = top;
+            return row;
+        }
+        Row next = row;
+        if (!nextRow(next)) {
+            if (rowTop)
+                *rowTop = top;
+            return row;
+        }
+        row = next;
+        top += height;
+        if (top > viewport()->height() + height)
+            return std::nullopt;
+    }
+}
+
+qsizetype TextView::positionAt(QPointF point) const
+{
+    const std::optional<Row> row = rowAt(std::max<qreal>(0, point.y()));
+    return row ? positionAt(*row, point.x()) : m_store.length();
+}
+
+QList<TextView::DisplayLine> TextView::visibleLines() const
+{
+    QList<DisplayLine> shown;
+    Row row = m_top;
+    qreal y = 0;
+    do {
+        const QTextLine text = layoutOf(row.line, row.segment).lineAt(row.row);
+        const qsizetype start = rowStart(row);
+        shown.append({start, text.textLength(), margin + text.naturalTextRect().left(),
+                      margin + text.naturalTextRect().right()});
+        y += text.height();
+    } while (y < viewport()->height() && nextRow(row));
+    return shown;
+}
+
+// ---- Scrolling ----
+
+qint64 TextView::rowsBefore(qsizetype index) const
+{
+    if (!m_blockRowsValid) {
+        m_blockRows.assign((m_rows.size() + rowBlock - 1) / rowBlock, 0);
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
+            m_blockRows[i / rowBlock] += m_rows[i];
+        m_blockRowsValid = true;
+    }
+    const qsizetype block = index / rowBlock;
+    qint64 rows = std::accumulate(m_blockRows.begin(), m_blockRows.begin() + block, qint64(0));
+    return std::accumulate(m_rows.begin() + block * rowBlock, m_rows.begin() + index, rows);
+}
+
+void TextView::syncScrollBar()
+{
+    const Line &top = line(m_top.line);
+    qint64 value = rowsBefore(m_top.line) + m_top.row;
+    for (qsizetype k = 0; k < m_top.segment; ++k)
+        value += top.segments[k].rows >= 0 ? top.segments[k].rows : estimateRows(top.segments[k].length);
+    const qint64 total = rowsBefore(qsizetype(m_rows.size()));
+    const int page = visibleRows();
+    QScrollBar *bar = verticalScrollBar();
+    m_syncing = true;
+    bar->setPageStep(page);
+    bar->setRange(0, int(std::clamp<qint64>(total - page, 0, INT_MAX)));
+    bar->setValue(int(std::min<qint64>(value, INT_MAX)));
+    m_syncing = false;
+}
+
+void TextView::scrollContentsBy(int, int)
+{
+    if (m_syncing)
+        return;
+    qint64 value = verticalScrollBar()->value();
+    rowsBefore(0); // brings the block sums up to date
+    qsizetype block = 0;
+    while (block + 1 < qsizetype(m_blockRows.size()) && value >= m_blockRows[block]) {
+        value -= m_blockRows[block];
+        ++block;
+    }
+    qsizetype index = block * rowBlock;
+    while (index + 1 < qsizetype(m_rows.size()) && value >= m_rows[index]) {
+        value -= m_rows[index];
+        ++index;
+    }
+    const Line &l = line(index);
+    qsizetype segment = 0;
+    while (segment + 1 < qsizetype(l.segments.size())) {
+        const int rows = l.segments[segment].rows >= 0 ? l.segments[segment].rows : estimateRows(l.segments[segment].length);
+        if (value < rows)
+            break;
+        value -= rows;
+        ++segment;
+    }
+    m_top = {index, segment, int(std::min<qint64>(value, segmentRows(index, segment) - 1))};
+    viewport()->update();
+}
+
+void TextView::clampTop()
+{
+    // An edit can leave the top beyond what its line now holds.
+    m_top.line = std::min(m_top.line, m_store.lineCount() - 1);
+    const qsizetype segments = qsizetype(line(m_top.line).segments.size());
+    if (m_top.segment >= segments)
+        m_top = {m_top.line, segments - 1, 0};
+    m_top.row = std::min(m_top.row, segmentRows(m_top.line, m_top.segment) - 1);
+}
+
+void TextView::ensureCaretVisible()
+{
+    clampTop();
+    const Row caret = rowOf(m_caret);
+    const auto before = [](const Row &a, const Row &b) {
+        return std::tie(a.line, a.segment, a.row) < std::tie(b.line, b.segment, b.row);
+    };
+    if (before(caret, m_top)) {
+        m_top = caret;
+    } else {
+        const int page = visibleRows();
+        Row row = m_top;
+        bool shown = row == caret;
+        for (int i = 1; i < page && !shown && nextRow(row); ++i)
+            shown = row == caret;
+        if (!shown) {
+            m_top = caret;
+            for (int i = 1; i < page && previousRow(m_top); ++i) {
+            }
+        }
+    }
+    syncScrollBar();
+    viewport()->update();
+}
+
+void TextView::scheduleWrap(qsizetype fromLine)
+{
+    m_wrapNext = std::min(m_wrapNext, fromLine);
+    if (!m_wrapTimer.isActive())
+        m_wrapTimer.start();
+}
+
+bool TextView::wrapComplete() const
+{
+    return m_wrapNext >= qsizetype(m_rowKnown.size()) && !m_wrapTimer.isActive();
+}
+
+void TextView::completeWrap()
+{
+    m_wrapTimer.stop();
+    wrapSome(-1);
+}
+
+bool TextView::fitsOneRow(qsizetype start, qsizetype length, qreal width) const
+{
+    // Printable ASCII adds up its advances; anything else (tabs, other scripts, marks
+    // that combine) is laid out.
+    qreal advance = 0;
+    for (qsizetype position = start, end = start + length; position < end;) {
+        const TextStore::Chunk chunk = m_store.chunkAt(position);
+        const qsizetype to = std::min(end, chunk.start + chunk.text.size());
+        for (QChar c : chunk.text.sliced(position - chunk.start, to - position)) {
+            if (c.unicode() < 0x20 || c.unicode() >= 0x7f)
+                return false;
+            advance += m_asciiAdvance[c.unicode()];
+        }
+        if (advance * 1.05 + 1 > width)
+            return false;
+        position = to;
+    }
+    return true;
+}
+
+void TextView::wrapSome(qint64 budgetNs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qsizetype count = qsizetype(m_rows.size());
+    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * margin);
+    for (; m_wrapNext < count; ++m_wrapNext) {
+        if (budgetNs >= 0 && clock.nsecsElapsed() > budgetNs) {
+            m_wrapTimer.start();
+            syncScrollBar();
+            return;
+        }
+        if (m_rowKnown[m_wrapNext])
+            continue;
+        const qsizetype start = m_store.lineStart(m_wrapNext);
+        const qsizetype length = lineEnd(m_wrapNext) - start;
+        if (fitsOneRow(start, length, width)) {
+            if (m_blockRowsValid)
+                m_blockRows[m_wrapNext / rowBlock] += 1 - m_rows[m_wrapNext];
+            m_rows[m_wrapNext] = 1;
+            m_rowKnown[m_wrapNext] = true;
+            continue;
+        }
+        Line &l = line(m_wrapNext);
+        for (qsizetype k = 0; k < qsizetype(l.segments.size()); ++k) {
+            if (l.segments[k].rows < 0) {
+                const QString text = m_store.text(start + l.segments[k].from, l.segments[k].length);
+                l.segments[k].rows = std::max(1, makeLayout(text)->lineCount());
+            }
+        }
+        updateRowCount(m_wrapNext);
+    }
+    syncScrollBar();
+}
+
+// ---- Painting ----
+
+void TextView::paintEvent(QPaintEvent *)
+{
+    if (m_layoutWidth != viewport()->width())
+        invalidateLayouts();
+    clampTop();
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().base());
+    painter.setPen(palette().color(QPalette::Text));
+
+    const qsizetype selFrom = selStart();
+    const qsizetype selTo = selFrom + selLength();
+    const Row caret = rowOf(m_caret);
+    const qreal height = viewport()->height();
+    Row row = m_top;
+    qreal y = 0;
+    bool more = true;
+    while (more && y < height) {
+        QTextLayout &layout = layoutOf(row.line, row.segment);
+        const Segment &segment = line(row.line).segments[row.segment];
+        const qsizetype segmentStart = m_store.lineStart(row.line) + segment.from;
+        const QPointF origin(margin, y - layout.lineAt(row.row).y());
+
+        QList<QTextLayout::FormatRange> selections;
+        const qsizetype from = std::max(selFrom, segmentStart);
+        const qsizetype to = std::min(selTo, segmentStart + segment.length);
+        if (from < to) {
+            QTextLayout::FormatRange range;
+            range.start = int(from - segmentStart);
+            range.length = int(to - from);
+            range.format.setBackground(palette().brush(QPalette::Highlight));
+            range.format.setForeground(palette().brush(QPalette::HighlightedText));
+            selections.append(range);
+        }
+        layout.draw(&painter, origin, selections, QRectF(viewport()->rect()));
+        if (caret.line == row.line && caret.segment == row.segment && m_caretShown && hasFocus())
+            layout.drawCursor(&painter, origin, int(m_caret - segmentStart), 1);
+
+        // On to the first row of the next segment.
+        const int rows = layout.lineCount();
+        y += layout.lineAt(rows - 1).y() + layout.lineAt(rows - 1).height() - layout.lineAt(row.row).y();
+        row.row = rows - 1;
+        more = nextRow(row);
+    }
+
+    // Forget the layouts of lines far from the screen.
+    const qsizetype keep = 4 * qsizetype(visibleRows()) + 64;
+    if (qsizetype(m_lines.size()) > 2 * keep) {
+        for (auto it = m_lines.begin(); it != m_lines.end();) {
+            if (std::abs(it->first - m_top.line) > keep && std::abs(it->first - caret.line) > keep)
+                it = m_lines.erase(it);
+            else
+                ++it;
+        }
+    }
+    for (qsizetype index : {m_top.line, caret.line}) {
+        std::vector<Segment> &segments = line(index).segments;
+        for (qsizetype k = 0; k < qsizetype(segments.size()); ++k) {
+            if (std::abs(k - m_top.segment) > 4 && std::abs(k - caret.segment) > 4)
+                segments[k].layout.reset();
+        }
+    }
+}
+
+void TextView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (m_layoutWidth != viewport()->width())
+        invalidateLayouts();
+    else
+        syncScrollBar();
+}
+
+void TextView::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        invalidateLayouts();
+}
+
+// ---- Caret and selection ----
+
+qsizetype TextView::snap(qsizetype position) const
+{
+    // Between the CR and the LF of a CRLF is no place for the caret: it goes before the CR.
+    if (position > 0 && position < m_store.length() && m_store.text(position - 1, 2) == u"\r\n")
+        return position - 1;
+    return position;
+}
+
+qsizetype TextView::nextPosition(qsizetype position, bool word) const
+{
+    const Row row = rowOf(position);
+    const Line &l = line(row.line);
+    const qsizetype lineStart = m_store.lineStart(row.line);
+    if (position - lineStart >= l.length)
+        return row.line + 1 < m_store.lineCount() ? m_store.lineStart(row.line + 1) : position;
+    const Segment &segment = l.segments[row.segment];
+    const int next = layoutOf(row.line, row.segment)
+                         .nextCursorPosition(int(position - lineStart - segment.from),
+                                             word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+    return lineStart + segment.from + next;
+}
+
+qsizetype TextView::previousPosition(qsizetype position, bool word) const
+{
+    const qsizetype index = m_store.lineOfPosition(position);
+    const qsizetype lineStart = m_store.lineStart(index);
+    if (position == lineStart)
+        return index > 0 ? lineEnd(index - 1) : position;
+    // The segment that holds the character before the caret.
+    const Row row = rowOf(position - 1);
+    const Segment &segment = line(index).segments[row.segment];
+    const int previous = layoutOf(index, row.segment)
+                             .previousCursorPosition(int(position - lineStart - segment.from),
+                                                     word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+    return lineStart + segment.from + previous;
+}
+
+qsizetype TextView::previousCodePoint(qsizetype position) const
+{
+    if (position >= 2) {
+        const QString two = m_store.text(position - 2, 2);
+        if (two == u"\r\n" || (two[0].isHighSurrogate() && two[1].isLowSurrogate()))
+            return position - 2;
+    }
+    return position - 1;
+}
+
+void TextView::wordAt(qsizetype position, qsizetype *from, qsizetype *to) const
+{
+    const Row row = rowOf(position);
+    const Segment &segment = line(row.line).segments[row.segment];
+    const qsizetype segmentStart = m_store.lineStart(row.line) + segment.from;
+    const QString text = m_store.text(segmentStart, segment.length);
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    // At the end of a line the word is the one before the caret.
+    const qsizetype offset = std::max<qsizetype>(0, std::min(position - segmentStart, text.size() - 1));
+    words.setPosition(offset);
+    qsizetype start = words.isAtBoundary() ? offset : words.toPreviousBoundary();
+    words.setPosition(offset);
+    qsizetype end = words.toNextBoundary();
+    if (end < 0)
+        end = text.size();
+    if (start < 0)
+        start = 0;
+    *from = segmentStart + start;
+    *to = segmentStart + end;
+}
+
+void TextView::moveCaret(qsizetype position, bool select, bool keepX)
+{
+    const qsizetype oldAnchor = m_anchor;
+    const qsizetype oldCaret = m_caret;
+    m_caret = position;
+    if (!select)
+        m_anchor = position;
+    if (!keepX)
+        m_desiredX = -1;
+    restartBlink();
+    ensureCaretVisible();
+    if (oldAnchor != m_anchor || oldCaret != m_caret)
+        emit selectionChanged();
+}
+
+bool TextView::moveByKey(QKeyEvent *event)
+{
+    for (const Move &move : moves) {
+        const bool select = event->matches(move.select);
+        if (!select && !event->matches(move.move))
+            continue;
+        qsizetype target = m_caret;
+        bool keepX = false;
+        switch (move.move) {
+        case QKeySequence::MoveToNextChar:
+            target = m_anchor != m_caret && !select ? std::max(m_anchor, m_caret) : nextPosition(m_caret, false);
+            break;
+        case QKeySequence::MoveToPreviousChar:
+            target = m_anchor != m_caret && !select ? std::min(m_anchor, m_caret) : previousPosition(m_caret, false);
+            break;
+        case QKeySequence::MoveToNextWord:
+            target = nextPosition(m_caret, true);
+            break;
+        case QKeySequence::MoveToPreviousWord:
+            target = previousPosition(m_caret, true);
+            break;
+        case QKeySequence::MoveToNextLine:
+        case QKeySequence::MoveToPreviousLine:
+        case QKeySequence::MoveToNextPage:
+        case QKeySequence::MoveToPreviousPage: {
+            const bool down = move.move == QKeySequence::MoveToNextLine || move.move == QKeySequence::MoveToNextPage;
+            const bool page = move.move == QKeySequence::MoveToNextPage || move.move == QKeySequence::MoveToPreviousPage;
+            if (m_desiredX < 0)
+                m_desiredX = xOf(m_caret);
+            Row row = rowOf(m_caret);
+            const int steps = page ? visibleRows() : 1;
+            int moved = 0;
+            while (moved < steps && (down ? nextRow(row) : previousRow(row)))
+                ++moved;
+            if (moved == 0) {
+                target = down ? m_store.length() : 0;
+                break;
+            }
+            target = positionAt(row, m_desiredX);
+            keepX = true;
+            if (page) {
+                // The page moves with the caret, so the caret keeps its place on screen.
+                for (int i = 0; i < moved && (down ? nextRow(m_top) : previousRow(m_top)); ++i) {
+                }
+            }
+            break;
+        }
+        case QKeySequence::MoveToStartOfLine:
+            target = rowStart(rowOf(m_caret));
+            break;
+        case QKeySequence::MoveToEndOfLine:
+            target = rowEnd(rowOf(m_caret));
+            break;
+        case QKeySequence::MoveToStartOfDocument:
+            target = 0;
+            break;
+        case QKeySequence::MoveToEndOfDocument:
+            target = m_store.length();
+            break;
+        default:
+            break;
+        }
+        moveCaret(target, select, keepX);
+        if (select)
+            updatePrimarySelection();
+        return true;
+    }
+    return false;
+}
+
+std::pair<qsizetype, qsizetype> TextView::linesTouched(qsizetype position, qsizetype length) const
+{
+    // The line before may change too: a CR at its end and an LF put after it are one break.
+    const qsizetype edited = m_store.lineOfPosition(position);
+    const qsizetype first = edited > 0 && position == m_store.lineStart(edited) ? edited - 1 : edited;
+    return {first, m_store.lineOfPosition(std::min(position + length, m_store.length()))};
+}
+
+void TextView::edit(qsizetype position, qsizetype length, QStringView text, EditKind kind)
+{
+    const qsizetype edited = m_store.lineOfPosition(position);
+    const auto [first, last] = linesTouched(position, length);
+    const qsizetype offset = position - m_store.lineStart(edited);
+    const qsizetype linesBefore = m_store.lineCount();
+    // A long line edited in one place keeps the layouts of its segments before the edit.
+    std::optional<Line> kept;
+    if (first == last) {
+        if (auto found = m_lines.find(edited); found != m_lines.end() && found->second.segments.size() > 1)
+            kept = std::move(found->second);
+    }
+    m_history.edit(position, length, text, kind);
+    afterStoreChange(first, last, linesBefore);
+    if (kept && m_store.lineCount() == linesBefore) {
+        // An edit right at a segment's start may move the end of the segment before.
+        const qsizetype segment = offset / segmentLength;
+        resegment(edited, *kept, offset > segment * segmentLength ? segment : std::max<qsizetype>(0, segment - 1));
+        m_lines[edited] = std::move(*kept);
+        updateRowCount(edited);
+    }
+}
+
+void TextView::afterStoreChange(qsizetype first, qsizetype last, qsizetype linesBefore)
+{
+    const qsizetype delta = m_store.lineCount() - linesBefore;
+    std::unordered_map<qsizetype, Line> kept;
+    for (auto &[index, entry] : m_lines) {
+        if (index < first)
+            kept.emplace(index, std::move(entry));
+        else if (index > last)
+            kept.emplace(index + delta, std::move(entry));
+    }
+    m_lines = std::move(kept);
+
+    if (delta == 0) {
+        for (qsizetype i = first; i <= last; ++i) {
+            if (m_blockRowsValid)
+                m_blockRows[i / rowBlock] += 1 - m_rows[i];
+            m_rows[i] = 1;
+            m_rowKnown[i] = false;
+        }
+    } else {
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        m_rows.insert(m_rows.begin() + first, last - first + 1 + delta, 1);
+        m_rowKnown.erase(m_rowKnown.begin() + first, m_rowKnown.begin() + last + 1);
+        m_rowKnown.insert(m_rowKnown.begin() + first, last - first + 1 + delta, false);
+        m_blockRowsValid = false;
+    }
+
+    if (m_top.line > last)
+        m_top.line += delta;
+    else if (m_top.line >= first && delta != 0)
+        m_top = {std::min(m_top.line, last + delta), 0, 0};
+    scheduleWrap(first);
+    emit textChanged();
+}
+
+void TextView::replaceSelection(QStringView text, EditKind kind)
+{
+    const qsizetype start = selStart();
+    edit(start, selLength(), text, kind);
+    // A CR put in front of an LF makes one CRLF with it: the caret goes after the break.
+    const qsizetype end = start + text.size();
+    moveCaret(snap(end) == end ? end : end + 1, false);
+}
+
+bool TextView::editByKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool hasSelection = m_anchor != m_caret;
+    if (event->key() == Qt::Key_Backspace && !(modifiers & Qt::ControlModifier)) {
+        if (hasSelection)
+            replaceSelection({}, EditKind::Other);
+        else if (m_caret > 0) {
+            const qsizetype from = previousCodePoint(m_caret);
+            edit(from, m_caret - from, {}, EditKind::Erasing);
+            moveCaret(from, false);
+        }
+        return true;
+    }
+    if (event->matches(QKeySequence::Delete)) {
+        if (hasSelection)
+            replaceSelection({}, EditKind::Other);
+        else if (m_caret < m_store.length()) {
+            const qsizetype to = nextPosition(m_caret, false);
+            edit(m_caret, to - m_caret, {}, EditKind::Erasing);
+            moveCaret(m_caret, false);
+        }
+        return true;
+    }
+    if (event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord)) {
+        if (!hasSelection) {
+            const bool back = event->matches(QKeySequence::DeleteStartOfWord);
+            m_anchor = back ? previousPosition(m_caret, true) : nextPosition(m_caret, true);
+        }
+        replaceSelection({}, EditKind::Other);
+        return true;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        replaceSelection(m_enterBreak, EditKind::Typing);
+        return true;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        undo();
+        return true;
+    }
+    if (isRedoKey(event)) {
+        redo();
+        return true;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        cut();
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        return true;
+    }
+    if (isTypedText(event)) {
+        replaceSelection(event->text(), EditKind::Typing);
+        return true;
+    }
+    return false;
+}
+
+void TextView::undo()
+{
+    if (const std::optional<UndoHistory::Span> span = m_history.nextUndo())
+        takeStep(*span, [this] { return m_history.undo(); });
+}
+
+void TextView::redo()
+{
+    if (const std::optional<UndoHistory::Span> span = m_history.nextRedo())
+        takeStep(*span, [this] { return m_history.redo(); });
+}
+
+void TextView::takeStep(UndoHistory::Span span, const std::function<std::optional<qsizetype>()> &step)
+{
+    const auto [first, last] = linesTouched(span.position, span.length);
+    const qsizetype linesBefore = m_store.lineCount();
+    if (const std::optional<qsizetype> caret = step()) {
+        afterStoreChange(first, last, linesBefore);
+        moveCaret(snap(*caret), false);
+    }
+}
+
+void TextView::copy() const
+{
+    if (m_anchor != m_caret)
+        QGuiApplication::clipboard()->setText(selText());
+}
+
+void TextView::cut()
+{
+    if (m_locked || m_anchor == m_caret)
+        return;
+    copy();
+    replaceSelection({}, EditKind::Other);
+}
+
+void TextView::paste()
+{
+    if (m_locked)
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty())
+        replaceSelection(text, EditKind::Other);
+}
+
+void TextView::selectAll()
+{
+    m_anchor = 0;
+    moveCaret(m_store.length(), true);
+    updatePrimarySelection();
+}
+
+QMenu *TextView::createStandardContextMenu()
+{
+    auto *menu = new QMenu(this);
+    const bool selected = m_anchor != m_caret;
+    const auto add = [menu](const char *text, QKeySequence::StandardKey key, bool enabled, auto slot) {
+        // Qt's own text fields name these, so their translations are Qt's.
+        QAction *action = menu->addAction(QCoreApplication::translate("QWidgetTextControl", text), slot);
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+        return action;
+    };
+    add("&Undo", QKeySequence::Undo, !m_locked && m_history.canUndo(), [this] { undo(); });
+    add("&Redo", QKeySequence::Redo, !m_locked && m_history.canRedo(), [this] { redo(); });
+    menu->addSeparator();
+    add("Cu&t", QKeySequence::Cut, !m_locked && selected, [this] { cut(); });
+    add("&Copy", QKeySequence::Copy, selected, [this] { copy(); });
+    add("&Paste", QKeySequence::Paste, !m_locked && !QGuiApplication::clipboard()->text().isEmpty(), [this] { paste(); });
+    add("Delete", QKeySequence::Delete, !m_locked && selected, [this] { replaceSelection({}, EditKind::Other); });
+    menu->addSeparator();
+    add("Select All", QKeySequence::SelectAll, !m_store.isEmpty(), [this] { selectAll(); });
+    return menu;
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    menu->exec(event->globalPos());
+}
+
+void TextView::updatePrimarySelection() const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && m_anchor != m_caret)
+        clipboard->setText(selText(), QClipboard::Selection);
+}
+
+// ---- Keys ----
+
+bool TextView::isReserved(const QKeyEvent *event) const
+{
+    if (m_reserved.isEmpty() || isClipboardKey(event))
+        return false;
+    const QKeyCombination pressed(event->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event->key()));
+    return m_reserved.contains(pressed);
+}
+
+bool TextView::handlesKey(const QKeyEvent *event) const
+{
+    if (isTypedText(event) || isRedoKey(event) || event->key() == Qt::Key_Backspace)
+        return true;
+    for (const Move &move : moves) {
+        if (event->matches(move.move) || event->matches(move.select))
+            return true;
+    }
+    return std::any_of(std::begin(editKeys), std::end(editKeys), [event](auto key) { return event->matches(key); });
+}
+
+bool TextView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Accepting keeps a key from the window's shortcuts; refusing hands it to them.
+        if (isClipboardKey(key) || (!isReserved(key) && handlesKey(key))) {
+            key->accept();
+            return true;
+        }
+        if (isReserved(key)) {
+            key->ignore();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // Tab is a character here, not a move to the next control.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void TextView::keyPressEvent(QKeyEvent *event)
+{
+    // Reached only when the window's shortcut for the key is disabled; it is still the
+    // window's key.
+    if (isReserved(event)) {
+        event->ignore();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
+        return;
+    }
+    if (moveByKey(event)) {
+        event->accept();
+        return;
+    }
+    if (m_locked) {
+        // Claimed from the window's shortcuts, so they end here, doing nothing.
+        if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste))
+            event->accept();
+        else
+            event->ignore();
+        return;
+    }
+    if (editByKey(event)) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+// ---- Input methods ----
+
+void TextView::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_locked) {
+        event->ignore();
+        return;
+    }
+    if (event->replacementLength() > 0 || !event->commitString().isEmpty()) {
+        if (event->replacementLength() > 0 && m_anchor == m_caret) {
+            m_anchor = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_store.length());
+            moveCaret(std::clamp<qsizetype>(m_anchor + event->replacementLength(), 0, m_store.length()), true);
+        }
+        replaceSelection(event->commitString(), EditKind::Typing);
+    }
+    if (event->preeditString() != m_preedit) {
+        m_preedit = event->preeditString();
+        const Row caret = rowOf(m_caret);
+        line(caret.line).segments[caret.segment].layout.reset();
+        viewport()->update();
+    }
+    event->accept();
+}
+
+QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const Row caret = rowOf(m_caret);
+    const Segment &segment = line(caret.line).segments[caret.segment];
+    const qsizetype segmentStart = m_store.lineStart(caret.line) + segment.from;
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle: {
+        const qsizetype position = query == Qt::ImCursorRectangle ? m_caret : m_anchor;
+        qreal top = 0;
+        Row row = m_top;
+        int guard = visibleRows() + 1;
+        while (!(row == rowOf(position)) && guard-- > 0) {
+            top += layoutOf(row.line, row.segment).lineAt(row.row).height();
+            if (!nextRow(row))
+                break;
+        }
+        return QRectF(xOf(position), top, 1, rowHeight()).translated(viewport()->pos()).toRect();
+    }
+    case Qt::ImSurroundingText:
+        return m_store.text(segmentStart, segment.length);
+    case Qt::ImCursorPosition:
+        return int(m_caret - segmentStart);
+    case Qt::ImAnchorPosition:
+        return int(std::clamp<qsizetype>(m_anchor - segmentStart, 0, segment.length));
+    case Qt::ImCurrentSelection:
+        return selText();
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+// ---- Mouse ----
+
+void TextView::mousePressEvent(QMouseEvent *event)
+{
+    const qsizetype position = snap(positionAt(event->position()));
+    if (event->button() == Qt::MiddleButton) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() && !m_locked) {
+            const QString text = clipboard->text(QClipboard::Selection);
+            moveCaret(position, false);
+            if (!text.isEmpty())
+                replaceSelection(text, EditKind::Other);
+        }
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_tripleClick.isActive()
+        && (event->position() - m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
+        // A third click selects the line with its break.
+        const qsizetype index = m_store.lineOfPosition(position);
+        m_anchor = m_store.lineStart(index);
+        moveCaret(lineEnd(index) + lineBreakLength(index), true);
+        updatePrimarySelection();
+        m_tripleClick.stop();
+        event->accept();
+        return;
+    }
+    moveCaret(position, event->modifiers() & Qt::ShiftModifier);
+    m_dragging = true;
+    event->accept();
+}
+
+void TextView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+        return;
+    QPointF point = event->position();
+    // Beyond the edge the view scrolls towards the pointer.
+    QScrollBar *bar = verticalScrollBar();
+    if (point.y() < 0)
+        bar->setValue(bar->value() - 1);
+    else if (point.y() > viewport()->height())
+        bar->setValue(bar->value() + 1);
+    point.setY(std::clamp<qreal>(point.y(), 0, viewport()->height() - 1));
+    moveCaret(snap(positionAt(point)), true);
+    event->accept();
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        m_dragging = false;
+        updatePrimarySelection();
+    }
+    event->accept();
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    wordAt(snap(positionAt(event->position())), &from, &to);
+    m_anchor = from;
+    moveCaret(to, true);
+    updatePrimarySelection();
+    m_tripleClickPoint = event->position();
+    m_tripleClick.start(QApplication::doubleClickInterval(), this);
+    m_dragging = false;
+    event->accept();
+}
+
+// ---- Focus and the caret's blink ----
+
+void TextView::restartBlink()
+{
+    m_caretShown = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        m_blink.start(flash / 2, this);
+    else
+        m_blink.stop();
+    viewport()->update();
+}
+
+void TextView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+}
+
+void TextView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    m_blink.stop();
+    m_caretShown = false;
+    viewport()->update();
+}
+
+void TextView::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_blink.timerId()) {
+        m_caretShown = !m_caretShown;
+        viewport()->update();
+    } else if (event->timerId() == m_tripleClick.timerId()) {
+        m_tripleClick.stop();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}
+
+} // namespace scribix::textview

@@ -1,0 +1,252 @@
+// SPDX-FileCopyrightText: 2026 The Scribix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "textview/text_store.h"
+#include "textview/undo_history.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QKeyCombination>
+#include <QKeySequence>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QMenu;
+class QTextLayout;
+
+namespace scribix::textview {
+
+// A text view over a TextStore: only the display lines on screen are laid out, each line
+// in a QTextLayout kept until an edit touches it. Lines wrap at the viewport's width, at a
+// word boundary or anywhere; there is no horizontal scrolling.
+//
+// Positions (caret, selection) count UTF-16 units of the store's exact string, so a CRLF
+// counts 2; the caret never stops between its CR and its LF.
+//
+// A line longer than segmentLength is laid out in segments of about that size, each
+// starting a display line of its own, so that a line of millions of characters costs
+// only the segments on screen; Home, End and the caret keys still walk it as one line.
+//
+// The vertical scroll bar counts display lines. Lines not yet laid out count as one
+// (segments of a long line by their length) until a pass in idle time has laid out
+// every line at the current width.
+class TextView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    enum Alignment { Left = 0, Right = 1, Center = 2 };
+
+    static constexpr qsizetype segmentLength = 2048;
+
+    explicit TextView(QWidget *parent = nullptr);
+    ~TextView() override;
+
+    QString text() const;
+    // Replaces the whole text; the caret goes to the start, nothing is selected and the
+    // undo history is forgotten.
+    void setText(const QString &text);
+    // The same with a store filled elsewhere (the loader builds one on worker threads).
+    void setStore(TextStore &&store);
+    const TextStore &store() const { return m_store; }
+
+    qsizetype selStart() const;
+    void setSelStart(qsizetype start);
+    qsizetype selLength() const;
+    void setSelLength(qsizetype length);
+    QString selText() const;
+    qsizetype caretPosition() const { return m_caret; }
+
+    Alignment alignment() const { return m_alignment; }
+    void setAlignment(Alignment alignment);
+
+    // Locked refuses edits from the keyboard, the mouse and input methods; setText and
+    // the selection still work.
+    bool locked() const { return m_locked; }
+    void setLocked(bool locked);
+
+    void setForeColor(const QColor &color);
+    void setBackColor(const QColor &color);
+
+    // Keys that belong to the window's own shortcuts: the view lets them pass to the
+    // window instead of acting on them. Cut, Copy and Paste always stay here.
+    void setReservedShortcuts(const QList<QKeySequence> &keys);
+
+    // One display line as laid out now: where it starts in the text, how many units it
+    // shows, and its left and right edges in viewport coordinates.
+    struct DisplayLine {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        qreal left = 0;
+        qreal right = 0;
+    };
+    // The display lines on screen, from the top of the viewport down.
+    QList<DisplayLine> visibleLines() const;
+    // Whether every line has been laid out at the current width, so that the scroll bar
+    // covers the whole document exactly.
+    bool wrapComplete() const;
+    // Lays out the rest of the document now instead of in idle time.
+    void completeWrap();
+
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+    void selectAll();
+    // Undo, Redo, Cut, Copy, Paste, Delete and Select All, each enabled as it can act,
+    // in the words (and language) of Qt's own text fields. The caller owns it.
+    QMenu *createStandardContextMenu();
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+signals:
+    void textChanged();
+    void selectionChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    // One segment of a line: where it starts in the line, its layout while cached, and
+    // how many display lines it takes (-1 until it has been laid out).
+    struct Segment {
+        qsizetype from = 0;
+        qsizetype length = 0;
+        std::unique_ptr<QTextLayout> layout;
+        int rows = -1;
+    };
+    struct Line {
+        qsizetype start = 0; // position in the store
+        qsizetype length = 0; // without its line break
+        std::vector<Segment> segments;
+    };
+    // A display line: the line, the segment in it, and the row in that segment.
+    struct Row {
+        qsizetype line = 0;
+        qsizetype segment = 0;
+        int row = 0;
+        bool operator==(const Row &) const = default;
+    };
+
+    // Lines and their layouts.
+    Line &line(qsizetype index) const;
+    // Cuts line into segments again from segment from on, keeping those before.
+    void resegment(qsizetype index, Line &line, qsizetype from) const;
+    QTextLayout &layoutOf(qsizetype line, qsizetype segment) const;
+    std::unique_ptr<QTextLayout> makeLayout(const QString &text, int preeditAt = -1) const;
+    int segmentRows(qsizetype line, qsizetype segment) const;
+    int estimateRows(qsizetype length) const;
+    void invalidateLayouts();
+    void updateRowCount(qsizetype line) const;
+    qsizetype lineEnd(qsizetype line) const;
+    qsizetype lineBreakLength(qsizetype line) const;
+
+    // Display-line arithmetic.
+    bool nextRow(Row &row) const;
+    bool previousRow(Row &row) const;
+    Row rowOf(qsizetype position) const;
+    qsizetype rowStart(const Row &row) const;
+    qsizetype rowEnd(const Row &row) const;
+    qsizetype positionAt(const Row &row, qreal x) const;
+    qreal xOf(qsizetype position) const;
+    std::optional<Row> rowAt(qreal y, qreal *rowTop = nullptr) const;
+    qsizetype positionAt(QPointF point) const;
+    int visibleRows() const;
+    qreal rowHeight() const;
+
+    // Scrolling.
+    qint64 rowsBefore(qsizetype line) const;
+    void syncScrollBar();
+    void clampTop();
+    void ensureCaretVisible();
+    void scheduleWrap(qsizetype fromLine);
+    void wrapSome(qint64 budgetNs);
+    bool fitsOneRow(qsizetype start, qsizetype length, qreal width) const;
+
+    // Caret movement and editing.
+    qsizetype snap(qsizetype position) const;
+    qsizetype nextPosition(qsizetype position, bool word) const;
+    qsizetype previousPosition(qsizetype position, bool word) const;
+    qsizetype previousCodePoint(qsizetype position) const;
+    void wordAt(qsizetype position, qsizetype *from, qsizetype *to) const;
+    void moveCaret(qsizetype position, bool select, bool keepX = false);
+    bool moveByKey(QKeyEvent *event);
+    bool editByKey(QKeyEvent *event);
+    void replaceSelection(QStringView text, EditKind kind);
+    // The first and last lines that replacing length units at position changes.
+    std::pair<qsizetype, qsizetype> linesTouched(qsizetype position, qsizetype length) const;
+    void edit(qsizetype position, qsizetype length, QStringView text, EditKind kind);
+    void takeStep(UndoHistory::Span span, const std::function<std::optional<qsizetype>()> &step);
+    void afterStoreChange(qsizetype position, qsizetype removedLines, qsizetype addedLines);
+    void resetAfterNewText();
+    void updatePrimarySelection() const;
+    void restartBlink();
+    bool isReserved(const QKeyEvent *event) const;
+    bool handlesKey(const QKeyEvent *event) const;
+
+    TextStore m_store;
+    UndoHistory m_history{m_store};
+
+    qsizetype m_anchor = 0;
+    qsizetype m_caret = 0;
+    // The x the caret keeps while moving up and down, -1 when it follows the caret.
+    qreal m_desiredX = -1;
+    QString m_enterBreak = QStringLiteral("\r\n");
+    QString m_preedit;
+    Alignment m_alignment = Left;
+    bool m_locked = false;
+    QList<QKeyCombination> m_reserved;
+
+    // The first display line on screen.
+    Row m_top;
+    // Laid-out lines by index, cached until an edit or a width change touches them.
+    mutable std::unordered_map<qsizetype, Line> m_lines;
+    // Display lines per line, as far as known; m_rowKnown tells which are exact.
+    mutable std::vector<int> m_rows;
+    mutable std::vector<bool> m_rowKnown;
+    // Sums of m_rows per block of lines, so that a line's first display line is found
+    // without adding up every line before it.
+    static constexpr qsizetype rowBlock = 1024;
+    mutable std::vector<qint64> m_blockRows;
+    mutable bool m_blockRowsValid = false;
+    qsizetype m_wrapNext = 0;
+    QTimer m_wrapTimer;
+
+    QBasicTimer m_blink;
+    bool m_caretShown = false;
+    bool m_dragging = false;
+    QBasicTimer m_tripleClick;
+    QPointF m_tripleClickPoint;
+    qreal m_layoutWidth = -1;
+    qreal m_charWidth = 1;
+    // The advance of each printable ASCII character in the font.
+    std::array<qreal, 128> m_asciiAdvance{};
+    bool m_syncing = false;
+};
+
+} // namespace scribix::textview
