@@ -458,9 +458,9 @@ double pressUntilDrawn(
 
 double medianOfFive(const std::function<double()> &measure)
 {
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i)
-        times.push_back(measure());
+    std::vector<double> times(5);
+    for (double &time : times)
+        time = measure();
     return median(times);
 }
 

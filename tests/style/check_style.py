@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Scribix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Runs clang-format or clang-tidy, with the committed configuration, over the
 project's own C++ sources and fails on any difference or finding, naming each.
 
