@@ -446,7 +446,8 @@ void measureLineStore(const QString &file)
 }
 
 // A key pressed in view and the view drawn again.
-double pressUntilDrawn(textview::TextView &view, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {})
+double pressUntilDrawn(
+    textview::TextView &view, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {})
 {
     const Clock::time_point start = Clock::now();
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -457,16 +458,16 @@ double pressUntilDrawn(textview::TextView &view, Qt::Key key, Qt::KeyboardModifi
 
 double medianOfFive(const std::function<double()> &measure)
 {
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i)
-        times.push_back(measure());
+    std::vector<double> times(5);
+    for (double &time : times)
+        time = measure();
     return median(times);
 }
 
 // The text view over the store, in a widget the size of the editor's text area: setting
 // the text until drawn, a keystroke until drawn at the start, middle and end, Page Down,
-// Ctrl+End, a scroll-bar jump to the middle, and the whole idle pass of wrapping. The baselines are the same keystroke in
-// an empty view and the same moves on the first 64 Ki characters of the file.
+// Ctrl+End, a scroll-bar jump to the middle, and the whole idle pass of wrapping. The baselines are the same keystroke
+// in an empty view and the same moves on the first 64 Ki characters of the file.
 void measureView(const QString &file)
 {
     QSize size;
@@ -480,7 +481,8 @@ void measureView(const QString &file)
     small.show();
     small.setFocus();
     QApplication::processEvents();
-    report("view_type_empty", medianOfFive([&small] { return pressUntilDrawn(small, Qt::Key_X, {}, QStringLiteral("x")); }));
+    report("view_type_empty",
+        medianOfFive([&small] { return pressUntilDrawn(small, Qt::Key_X, {}, QStringLiteral("x")); }));
     small.setText(text.left(65536));
     small.viewport()->repaint();
     report("view_pagedown_small", medianOfFive([&small] { return pressUntilDrawn(small, Qt::Key_PageDown); }));

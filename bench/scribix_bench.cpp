@@ -180,12 +180,15 @@ const Row fileRows[] = {
     { "Text store: undo of delete all", "store_undo_all", "store", "memchr pass", "store_memchr", "store" },
     { "Text store: pass over the chunks", "store_pass", "store", "memchr pass", "store_memchr", "store" },
     { "Text view: set the text, drawn", "view_settext", "view", "read + decode", "read", "read" },
-    { "Text view: keystroke at the start", "view_type_start", "view", "keystroke, empty view", "view_type_empty", "view" },
-    { "Text view: keystroke in the middle", "view_type_middle", "view", "keystroke, empty view", "view_type_empty", "view" },
+    { "Text view: keystroke at the start", "view_type_start", "view", "keystroke, empty view", "view_type_empty",
+        "view" },
+    { "Text view: keystroke in the middle", "view_type_middle", "view", "keystroke, empty view", "view_type_empty",
+        "view" },
     { "Text view: keystroke at the end", "view_type_end", "view", "keystroke, empty view", "view_type_empty", "view" },
     { "Text view: Page Down", "view_pagedown", "view", "Page Down, first 64 Ki", "view_pagedown_small", "view" },
     { "Text view: Ctrl+End", "view_ctrlend", "view", "Ctrl+End, first 64 Ki", "view_ctrlend_small", "view" },
-    { "Text view: scroll bar to the middle", "view_scroll_middle", "view", "Page Down, first 64 Ki", "view_pagedown_small", "view" },
+    { "Text view: scroll bar to the middle", "view_scroll_middle", "view", "Page Down, first 64 Ki",
+        "view_pagedown_small", "view" },
     { "Text view: wrap all in idle time", "view_wrap_all", "view", "read + decode", "read", "read" },
 };
 

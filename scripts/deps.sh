@@ -28,6 +28,8 @@ packages=(
   cups cups-bsd printer-driver-cups-pdf poppler-utils
   # fuzz targets: clang with libFuzzer and the sanitizer runtimes
   clang-14 libclang-rt-14-dev
+  # style: the test command holds the tree to the committed .clang-format and .clang-tidy
+  clang-format clang-tidy
   # test: the program without sanitizers under Valgrind's memcheck
   valgrind
   # test: read the clipboard from outside the program

@@ -62,8 +62,8 @@ frmMain::frmMain(const platform::Desktop &desktop)
     : platform::Form(desktop.forms)
     , cdbOpenSave(desktop.fileChooser, 1000)
     , dlgCommonDialog(desktop.fileChooser, 260)
-    , ImageList1(loadImages({"new", "open", "save", "copy", "paste", "print", "sum"}))
-    , ImageList2(loadImages({"align_center", "align_left", "align_right"}))
+    , ImageList1(loadImages({ "new", "open", "save", "copy", "paste", "print", "sum" }))
+    , ImageList2(loadImages({ "align_center", "align_left", "align_right" }))
     , m_desktop(desktop)
     , m_print(std::make_unique<document::PrintCommand>(
           desktop.forms, desktop.printer, desktop.messageBox, desktop.progress))
@@ -83,9 +83,9 @@ platform::TextArea &frmMain::txtNotepad() const
 
 QWidget *frmMain::createWindow()
 {
-    auto *window = new QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                 | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                                                 | Qt::WindowCloseButtonHint);
+    auto *window = new QMainWindow(nullptr,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("frmMain"));
     window->setWindowTitle(platform::applicationTitle);
     window->setWindowIcon(QIcon(QStringLiteral(":/images/scribix.svg")));
@@ -107,8 +107,8 @@ QWidget *frmMain::createWindow()
     m_txtNotepad = new platform::PlainTextArea(client);
     m_txtNotepad->setObjectName(QStringLiteral("txtNotepad"));
     m_txtNotepad->setAccessibleName(QStringLiteral("Document"));
-    m_txtNotepad->setReservedShortcuts({QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::Key_F1),
-                                        QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F12)});
+    m_txtNotepad->setReservedShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::Key_F1),
+        QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F12) });
     m_txtNotepad->setForeColor(Qt::black);
     m_txtNotepad->setBackColor(Qt::white);
 
@@ -120,11 +120,12 @@ QWidget *frmMain::createWindow()
     m_cmdSave->setGeometry(cmdSaveRect);
     connect(m_cmdOpen, &QPushButton::clicked, this, &frmMain::cmdOpen_Click);
     connect(m_cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
-    for (QPushButton *hidden : {m_cmdOpen, m_cmdSave}) {
+    for (QPushButton *hidden : { m_cmdOpen, m_cmdSave }) {
         hidden->setFocusPolicy(Qt::NoFocus);
         hidden->hide();
     }
 
+    // clang-format off
     m_Toolbar1 = new platform::ToolBar({{QStringLiteral("New"), QStringLiteral("New File"), ImageList1.at(0)},
                                         {QStringLiteral("Open"), QStringLiteral("Open File"), ImageList1.at(1)},
                                         {QStringLiteral("Save"), QStringLiteral("Save File"), ImageList1.at(2)},
@@ -133,17 +134,20 @@ QWidget *frmMain::createWindow()
                                         {QStringLiteral("Copy"), QStringLiteral("Copy"), ImageList1.at(3)},
                                         {QStringLiteral("Paste"), QStringLiteral("Paste"), ImageList1.at(4)}},
                                        client);
+    // clang-format on
     m_Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     m_Toolbar1->setAccessibleName(QStringLiteral("Toolbar"));
     m_Toolbar1->setGeometry(toolbar1Rect);
     connect(m_Toolbar1, &platform::ToolBar::buttonClick, this, &frmMain::Toolbar1_ButtonClick);
 
     // The second toolbar lies below the first one's lower edge and is clipped away.
+    // clang-format off
     m_Toolbar2 = new platform::ToolBar(
         {{QStringLiteral("Left"), QStringLiteral("Left Justified Text"), ImageList2.at(1)},
          {QStringLiteral("Center"), QStringLiteral("Centered Text"), ImageList2.at(0)},
          {QStringLiteral("Right"), QStringLiteral("Right Justified Text"), ImageList2.at(2)}},
         m_Toolbar1);
+    // clang-format on
     m_Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
     m_Toolbar2->setAccessibleName(QStringLiteral("Alignment"));
     m_Toolbar2->setGeometry(toolbar2Rect);
@@ -234,6 +238,7 @@ void frmMain::buildMenu(QMainWindow *window)
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
     const QString sep = QStringLiteral("-");
     // name, parent, caption, shortcut, checkable, checked at start, handler
+    // clang-format off
     const Row rows[] = {
         {"mnuFile", {}, "&File", none},
         {"mnuFileNew", "mnuFile", "&New", ctrl(Qt::Key_N), false, false, [this] { mnuFileNew_Click(); }},
@@ -283,6 +288,7 @@ void frmMain::buildMenu(QMainWindow *window)
         {"mnuHelpHelp", "mnuHelp", "&Help Topics", QKeySequence(Qt::Key_F1), false, false, [this] { mnuHelpHelp_Click(); }},
         {"mnuHelpAbout", "mnuHelp", "&About  Scribix", none, false, false, [this] { mnuHelpAbout_Click(); }},
     };
+    // clang-format on
     m_menu = platform::buildMenuTree(window->menuBar(), rows);
 }
 
@@ -308,8 +314,8 @@ void frmMain::mnuViewCalc_Click()
 void frmMain::alignText(platform::TextArea::Alignment alignment)
 {
     format::alignText(txtNotepad(), alignment,
-                      {*menuItem(QStringLiteral("mnuFormatLeft")), *menuItem(QStringLiteral("mnuFormatCenter")),
-                       *menuItem(QStringLiteral("mnuFormatRight"))});
+        { *menuItem(QStringLiteral("mnuFormatLeft")), *menuItem(QStringLiteral("mnuFormatCenter")),
+            *menuItem(QStringLiteral("mnuFormatRight")) });
 }
 
 void frmMain::mnuFormatLeft_Click()
@@ -334,10 +340,11 @@ void frmMain::mnuFormatRead_Click()
 
 void frmMain::applyColorScheme(format::Scheme scheme)
 {
-    const std::array<QAction *, 4> items = {
-        menuItem(QStringLiteral("mnuFormatColorswb")), menuItem(QStringLiteral("mnuFormatColorspy")),
-        menuItem(QStringLiteral("mnuFormatColorsbw")), menuItem(QStringLiteral("mnuFormatColorsBS"))};
-    format::applyColorScheme(scheme, txtNotepad(), [this]() -> QWidget & { return frmcalc().Readout(); }, items);
+    const std::array<QAction *, 4> items
+        = { menuItem(QStringLiteral("mnuFormatColorswb")), menuItem(QStringLiteral("mnuFormatColorspy")),
+              menuItem(QStringLiteral("mnuFormatColorsbw")), menuItem(QStringLiteral("mnuFormatColorsBS")) };
+    format::applyColorScheme(
+        scheme, txtNotepad(), [this]() -> QWidget & { return frmcalc().Readout(); }, items);
 }
 
 void frmMain::mnuFormatColorswb_Click()
@@ -441,7 +448,8 @@ void frmMain::mnuFileSaveAs_Click()
 void frmMain::cmdOpen_Click()
 {
     Q_ASSERT(m_txtNotepad);
-    runFileCommand([this] { document::fileOpen(*m_txtNotepad, cdbOpenSave, m_desktop.messageBox, m_desktop.progress); });
+    runFileCommand(
+        [this] { document::fileOpen(*m_txtNotepad, cdbOpenSave, m_desktop.messageBox, m_desktop.progress); });
 }
 
 void frmMain::openFromCommandLine(const CommandLine &commandLine, QTextStream &errors)
@@ -504,7 +512,7 @@ void frmMain::mnuFileExit_Click()
     if (!txtNotepad().text().isEmpty()) {
         using platform::MessageBox;
         switch (m_desktop.messageBox.show(QStringLiteral("Save File????"), MessageBox::Buttons::YesNoCancel,
-                                          MessageBox::Icon::None, platform::applicationTitle)) {
+            MessageBox::Icon::None, platform::applicationTitle)) {
         case MessageBox::Answer::Yes:
             // Cancel in the dialog still closes; a failed write keeps the window and its text.
             if (!saveAs())
@@ -526,12 +534,12 @@ void frmMain::Toolbar1_ButtonClick(const platform::ToolButton &Button)
         QLatin1String key;
         void (frmMain::*handler)();
     } commands[] = {
-        {QLatin1String("New"), &frmMain::mnuFileNew_Click},
-        {QLatin1String("Open"), &frmMain::cmdOpen_Click},
-        {QLatin1String("Save"), &frmMain::cmdSave_Click},
-        {QLatin1String("Print"), &frmMain::mnuFilePrint_Click},
-        {QLatin1String("Copy"), &frmMain::mnuEditCopy_Click},
-        {QLatin1String("Paste"), &frmMain::mnuEditPaste_Click},
+        { QLatin1String("New"), &frmMain::mnuFileNew_Click },
+        { QLatin1String("Open"), &frmMain::cmdOpen_Click },
+        { QLatin1String("Save"), &frmMain::cmdSave_Click },
+        { QLatin1String("Print"), &frmMain::mnuFilePrint_Click },
+        { QLatin1String("Copy"), &frmMain::mnuEditCopy_Click },
+        { QLatin1String("Paste"), &frmMain::mnuEditPaste_Click },
     };
     for (const auto &command : commands) {
         if (Button.key == command.key) {
@@ -562,10 +570,9 @@ void frmMain::Form_Unload(bool &cancel)
     const auto twips = [](int pixels) { return QString::number(pixels * platform::twipsPerPixel); };
     const QRect frame = window()->frameGeometry();
     m_desktop.settings.saveSettings(platform::applicationTitle, QStringLiteral("Settings"),
-                                    {{QStringLiteral("MainLeft"), twips(frame.left())},
-                                     {QStringLiteral("MainTop"), twips(frame.top())},
-                                     {QStringLiteral("MainWidth"), twips(frame.width())},
-                                     {QStringLiteral("MainHeight"), twips(frame.height())}});
+        { { QStringLiteral("MainLeft"), twips(frame.left()) }, { QStringLiteral("MainTop"), twips(frame.top()) },
+            { QStringLiteral("MainWidth"), twips(frame.width()) },
+            { QStringLiteral("MainHeight"), twips(frame.height()) } });
 }
 
 } // namespace scribix::app

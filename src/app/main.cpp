@@ -62,8 +62,8 @@ int main(int argc, char *argv[])
     const scribix::platform::SystemClock clock;
     scribix::platform::QtSettingsStore settings(QApplication::organizationName());
     scribix::platform::QtProgress progress;
-    const scribix::platform::Desktop desktop{forms, messageBox, fileChooser, automation, registry,
-                                             launcher, keystrokes, clock, printer, settings, progress};
+    const scribix::platform::Desktop desktop { forms, messageBox, fileChooser, automation, registry, launcher,
+        keystrokes, clock, printer, settings, progress };
 
     // Our own word processor answers to "Word.Basic" for the spell check.
     scribix::speller::EnchantDictionaries dictionaries;

@@ -76,7 +76,7 @@ protected:
     virtual QWidget *createWindow() = 0;
     // The controls are about to be destroyed: drop every pointer to them.
     virtual void releaseControls() = 0;
-    virtual void Form_Load() {}
+    virtual void Form_Load() { }
     virtual void Form_Unload(bool &cancel) { Q_UNUSED(cancel) }
 
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -137,7 +137,8 @@ void QtSettingsStore::saveSettings(const QString &appName, const QString &sectio
         return;
     }
     const auto inode = [&copy] {
-        struct stat status {};
+        struct stat status {
+        };
         return ::stat(QFile::encodeName(copy.fileName()).constData(), &status) == 0 ? status.st_ino : ino_t(0);
     };
     const ino_t before = inode();

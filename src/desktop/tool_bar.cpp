@@ -26,7 +26,7 @@ ToolBar::ToolBar(const QList<Item> &items, QWidget *parent)
     for (const Item &item : items) {
         ++index;
         const bool separator = item.key.isEmpty();
-        m_buttons.append({index, item.key, item.toolTip, item.image, separator});
+        m_buttons.append({ index, item.key, item.toolTip, item.image, separator });
         if (separator) {
             auto *line = new QFrame(this);
             line->setFrameStyle(QFrame::VLine | QFrame::Sunken);

@@ -160,12 +160,12 @@ private:
             m_encoded = true;
             m_result = writeFile(path, bytes, &m_file);
         } catch (const std::bad_alloc &) {
-            m_result = {WriteResult::Status::Failed, qt_error_string(ENOMEM)};
+            m_result = { WriteResult::Status::Failed, qt_error_string(ENOMEM) };
         }
     }
 
     FileProgress m_file;
-    std::atomic<bool> m_encoded{false};
+    std::atomic<bool> m_encoded { false };
     WriteResult m_result;
     // Last, so that it is destroyed first: its destructor waits for the worker.
     std::future<void> m_writing;
@@ -252,8 +252,8 @@ std::optional<QString> fileOpenStream(
         [fd](FileProgress &file) { return readStream(fd, maxOpenSize, &file); }, name, text, messages, progress);
 }
 
-SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dialog, MessageBox &messages,
-                       platform::Progress &progress)
+SaveOutcome fileSaveAs(
+    const platform::TextArea &text, platform::FileDialog &dialog, MessageBox &messages, platform::Progress &progress)
 {
     dialog.cancelError = true;
     dialog.filter = saveFilter;

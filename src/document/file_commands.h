@@ -32,7 +32,7 @@ void fileNew(platform::TextArea &text);
 // The file is read and decoded on a worker thread and goes into the text area a part
 // at a time, under progress: Cancel there leaves the text as it was, like a failed Open.
 void fileOpen(platform::TextLoader &text, platform::FileDialog &dialog, platform::MessageBox &messages,
-              platform::Progress &progress);
+    platform::Progress &progress);
 
 // Opens path as Open does once the user has picked it, with the same limits, messages
 // and progress, and gives the system's reason when the file cannot be read, which
@@ -55,6 +55,6 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 // honoured only while the new file beside the old one is written: the old file is
 // then untouched. A write in place cannot be cancelled.
 SaveOutcome fileSaveAs(const platform::TextArea &text, platform::FileDialog &dialog, platform::MessageBox &messages,
-                       platform::Progress &progress);
+    platform::Progress &progress);
 
 } // namespace scribix::document

@@ -427,13 +427,15 @@ TextCodec::TextCodec(const QByteArray &codeset)
 {
     if (namesUtf8(codeset))
         return;
+    // iconv_open says it failed with the descriptor (iconv_t)-1.
+    const iconv_t failed = iconv_t(-1); // NOLINT(performance-no-int-to-ptr): iconv's own value
     iconv_t toUcs4 = iconv_open("UTF-32LE", codeset.constData());
     iconv_t fromUcs4 = iconv_open(codeset.constData(), "UTF-32LE");
-    if (toUcs4 == iconv_t(-1) || fromUcs4 == iconv_t(-1)) {
+    if (toUcs4 == failed || fromUcs4 == failed) {
         qWarning("The encoding %s is unknown to iconv: reading and writing UTF-8", codeset.constData());
-        if (toUcs4 != iconv_t(-1))
+        if (toUcs4 != failed)
             iconv_close(toUcs4);
-        if (fromUcs4 != iconv_t(-1))
+        if (fromUcs4 != failed)
             iconv_close(fromUcs4);
         return;
     }

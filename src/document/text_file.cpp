@@ -123,7 +123,7 @@ int writeToDisk(int fd, QByteArrayView bytes, FileProgress *progress, bool stopp
 
 WriteResult failure(int error)
 {
-    return {WriteResult::Status::Failed, systemReason(error)};
+    return { WriteResult::Status::Failed, systemReason(error) };
 }
 
 WriteResult writeInPlace(FileDescriptor fd, QByteArrayView bytes, FileProgress *progress)
@@ -224,8 +224,8 @@ private:
 
 // Writes a new file beside target and renames it over target. old: the target's
 // status when it exists.
-AtomicOutcome replaceAtomically(const QByteArray &target, QByteArrayView bytes, const struct stat *old,
-                                FileProgress *progress)
+AtomicOutcome replaceAtomically(
+    const QByteArray &target, QByteArrayView bytes, const struct stat *old, FileProgress *progress)
 {
     NewFile file(target, old ? 0600 : 0666);
     if (!file.isValid()) {
@@ -372,14 +372,14 @@ WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *p
 
     struct stat st = {};
     if (::stat(target->constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return S_ISDIR(st.st_mode) ? failure(EISDIR) : WriteResult{WriteResult::Status::Failed, notRegularReason()};
+        return S_ISDIR(st.st_mode) ? failure(EISDIR) : WriteResult { WriteResult::Status::Failed, notRegularReason() };
     // Opening for writing first fails exactly where the user may not write the file.
     FileDescriptor existing = openFile(*target, O_WRONLY | O_NONBLOCK);
     if (existing.isValid()) {
         if (::fstat(existing.get(), &st) != 0)
             return failure(errno);
         if (!S_ISREG(st.st_mode))
-            return {WriteResult::Status::Failed, notRegularReason()};
+            return { WriteResult::Status::Failed, notRegularReason() };
         // Other hard links would keep the old content after a rename.
         if (st.st_nlink == 1) {
             const AtomicOutcome outcome = replaceAtomically(*target, bytes, &st, progress);

@@ -15,11 +15,11 @@ namespace scribix::document {
 // Shared between a thread that reads or writes a file and the one that waits for it:
 // how far it has come, and a request to stop where stopping is safe.
 struct FileProgress {
-    std::atomic<qint64> done{0};
-    std::atomic<qint64> total{0};
-    std::atomic<bool> stopRequested{false};
+    std::atomic<qint64> done { 0 };
+    std::atomic<qint64> total { 0 };
+    std::atomic<bool> stopRequested { false };
     // Whether a stop would be honoured now.
-    std::atomic<bool> stoppable{false};
+    std::atomic<bool> stoppable { false };
 };
 
 struct ReadResult {

@@ -18,6 +18,7 @@ SystemRole systemRole(quint32 index)
 {
     using P = QPalette;
     switch (index) {
+    // clang-format off
     case 0: return {P::Active, P::Mid};               // scroll bar
     case 1: return {P::Active, P::Window};            // desktop
     case 2: return {P::Active, P::Highlight};         // active caption
@@ -44,6 +45,7 @@ SystemRole systemRole(quint32 index)
     case 23: return {P::Active, P::ToolTipText};      // tooltip text
     case 24: return {P::Active, P::ToolTipBase};      // tooltip background
     default: return {P::Active, P::Window};
+        // clang-format on
     }
 }
 

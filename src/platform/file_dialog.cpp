@@ -30,7 +30,7 @@ QStringList FileDialog::toNameFilters(const QString &filter)
 
 FileChooser::Request FileDialog::request() const
 {
-    return {dialogTitle, fileName, toNameFilters(filter), filterIndex - 1};
+    return { dialogTitle, fileName, toNameFilters(filter), filterIndex - 1 };
 }
 
 bool FileDialog::finish(const std::optional<QString> &chosen)

@@ -22,8 +22,9 @@ public:
     virtual ~MessageBox() = default;
     // Shows a modal box and returns the user's answer. An empty title means the
     // application title.
-    virtual Answer show(const QString &prompt, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                        const QString &title = QString()) = 0;
+    virtual Answer show(
+        const QString &prompt, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, const QString &title = QString())
+        = 0;
 };
 
 } // namespace scribix::platform

@@ -101,9 +101,7 @@ public:
         if (index != m_index) {
             m_index = index;
             const int kind = block.charFormat().intProperty(breakProperty);
-            m_kind = kind > 0 && kind < breakKinds
-                ? static_cast<LineBreak>(kind)
-                : m_default;
+            m_kind = kind > 0 && kind < breakKinds ? static_cast<LineBreak>(kind) : m_default;
         }
         return m_kind;
     }
@@ -116,8 +114,7 @@ private:
 
 // The line breaks of a text, counted by kind, and where its long lines are cut into
 // pieces; taken in parts for a load.
-struct PlainTextArea::Census
-{
+struct PlainTextArea::Census {
     qsizetype counts[breakKinds] = {};
     qsizetype breaks = 0;
     LineBreak first = LineBreak::None;
@@ -203,7 +200,8 @@ public:
     {
         if (m_done || m_text.isEmpty())
             return 1;
-        const auto share = [this](qsizetype done) { return double(std::min(done, m_text.size())) / double(m_text.size()); };
+        const auto share
+            = [this](qsizetype done) { return double(std::min(done, m_text.size())) / double(m_text.size()); };
         return scanShare * share(m_census.scanned) + (1 - scanShare) * share(m_inserted);
     }
 
@@ -220,8 +218,8 @@ private:
         PlainTextArea &area = *m_area;
         m_previous = area.document();
         const QTextCursor cursor = area.textCursor();
-        m_saved = {area.m_defaultBreak, area.m_enterBreak, cursor.anchor(), cursor.position(),
-                   area.verticalScrollBar()->value()};
+        m_saved = { area.m_defaultBreak, area.m_enterBreak, cursor.anchor(), cursor.position(),
+            area.verticalScrollBar()->value() };
         // The previous exact text can be built again from its document: memory is
         // short while two documents are held.
         area.m_text = QString();
@@ -243,7 +241,7 @@ private:
         m_previous->setParent(nullptr);
         area.unwatch(m_previous);
         area.watch(m_document);
-        area.m_starts.assign(1, {0, 0});
+        area.m_starts.assign(1, { 0, 0 });
         // What shows meanwhile is the previous text: nothing of the new one is drawn
         // until it is complete.
         area.setUpdatesEnabled(false);
@@ -273,7 +271,8 @@ private:
             }
             m_cursor.insertText(m_text.mid(from, end - from), plain);
         } else {
-            m_area->insertRange(m_cursor, m_text, m_inserted, end, m_census.pieceStarts, m_nextPiece, plain, blockFormat);
+            m_area->insertRange(
+                m_cursor, m_text, m_inserted, end, m_census.pieceStarts, m_nextPiece, plain, blockFormat);
         }
         m_cursor.endEditBlock();
         m_inserted = end;
@@ -303,7 +302,7 @@ private:
             area.setDocument(m_previous);
             area.m_defaultBreak = m_saved.defaultBreak;
             area.m_enterBreak = m_saved.enterBreak;
-            area.m_starts.assign(1, {0, 0});
+            area.m_starts.assign(1, { 0, 0 });
             QTextCursor cursor(m_previous);
             cursor.setPosition(m_saved.anchor);
             cursor.setPosition(m_saved.position, QTextCursor::KeepAnchor);
@@ -323,8 +322,7 @@ private:
         m_done = true;
     }
 
-    struct Saved
-    {
+    struct Saved {
         LineBreak defaultBreak;
         LineBreak enterBreak;
         int anchor;
@@ -344,7 +342,7 @@ private:
     QTextCursor m_cursor;
     qsizetype m_inserted = 0;
     std::size_t m_nextPiece = 0;
-    Saved m_saved{};
+    Saved m_saved {};
 };
 
 PlainTextArea::PlainTextArea(QWidget *parent)
@@ -357,7 +355,7 @@ PlainTextArea::PlainTextArea(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    m_starts.push_back({0, 0});
+    m_starts.push_back({ 0, 0 });
     watch(document());
 }
 
@@ -540,9 +538,7 @@ QString PlainTextArea::exactText(int from, int to) const
 
 void PlainTextArea::extendStarts(int blockNumber, qsizetype exact) const
 {
-    const auto exactStart = [](const BlockStart &start) {
-        return qsizetype(start.position) + start.shift;
-    };
+    const auto exactStart = [](const BlockStart &start) { return qsizetype(start.position) + start.shift; };
     const auto known = [this] { return static_cast<int>(m_starts.size()); };
     if (known() > blockNumber && exactStart(m_starts.back()) > exact)
         return;
@@ -570,8 +566,8 @@ bool PlainTextArea::hasMarks() const
     // Formats stay in a document's collection once made, so none with a mark means no
     // separator has one: every break is of the default kind.
     const QList<QTextFormat> formats = document()->allFormats();
-    return std::any_of(formats.cbegin(), formats.cend(),
-                       [](const QTextFormat &format) { return format.hasProperty(breakProperty); });
+    return std::any_of(
+        formats.cbegin(), formats.cend(), [](const QTextFormat &format) { return format.hasProperty(breakProperty); });
 }
 
 qsizetype PlainTextArea::toExact(int position) const
@@ -599,9 +595,7 @@ int PlainTextArea::toDocument(qsizetype exact) const
     extendStarts(-1, exact);
     // The last block that starts at or before the index; block 0 starts at 0.
     const auto after = std::upper_bound(m_starts.cbegin(), m_starts.cend(), exact,
-                                        [](qsizetype value, const BlockStart &start) {
-                                            return value < qsizetype(start.position) + start.shift;
-                                        });
+        [](qsizetype value, const BlockStart &start) { return value < qsizetype(start.position) + start.shift; });
     const auto index = static_cast<std::size_t>(after - m_starts.cbegin()) - 1;
     const BlockStart &start = m_starts[index];
     const int content = index + 1 < m_starts.size()
@@ -641,8 +635,8 @@ void PlainTextArea::setText(const QString &text)
 }
 
 void PlainTextArea::insertRange(QTextCursor &cursor, QStringView text, qsizetype from, qsizetype to,
-                                const std::vector<qsizetype> &pieces, std::size_t &nextPiece,
-                                const QTextCharFormat &plain, const QTextBlockFormat &blockFormat) const
+    const std::vector<qsizetype> &pieces, std::size_t &nextPiece, const QTextCharFormat &plain,
+    const QTextBlockFormat &blockFormat) const
 {
     // Runs whose breaks are all of the default kind go in whole; a separator of any
     // other kind, and each start of a long line's piece, is inserted on its own with
@@ -677,7 +671,7 @@ void PlainTextArea::insertExact(QTextCursor &cursor, const QString &text)
     census.scan(text, text.size());
     std::size_t nextPiece = 0;
     insertRange(cursor, text, 0, text.size(), census.pieceStarts, nextPiece,
-                breakFormat(cursor.charFormat(), m_defaultBreak), cursor.blockFormat());
+        breakFormat(cursor.charFormat(), m_defaultBreak), cursor.blockFormat());
 }
 
 bool PlainTextArea::joinBreaksAt(int position)
@@ -834,8 +828,7 @@ void PlainTextArea::onContentsChanged()
         return;
 
     std::vector<int> emptyBlocks;
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
         if (block.length() == 1)
             emptyBlocks.push_back(block.position());
     }
@@ -1034,9 +1027,11 @@ void PlainTextArea::stepOverContinuation(QKeyEvent *event)
 {
     // One step left or right moves one character of the text: the start of a long
     // line's next piece is the same place as the end of the piece before.
-    const bool select = event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar);
+    const bool select
+        = event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar);
     const bool forward = event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar);
-    const bool backward = event->matches(QKeySequence::MoveToPreviousChar) || event->matches(QKeySequence::SelectPreviousChar);
+    const bool backward
+        = event->matches(QKeySequence::MoveToPreviousChar) || event->matches(QKeySequence::SelectPreviousChar);
     QTextCursor cursor = textCursor();
     if ((!forward && !backward) || (cursor.hasSelection() && !select))
         return;

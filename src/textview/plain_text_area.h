@@ -95,8 +95,7 @@ private:
 
     // Where a block starts, in the document and as the difference to the exact string
     // there: one more for each CRLF before it, one less for each continuation.
-    struct BlockStart
-    {
+    struct BlockStart {
         int position;
         int shift;
     };
@@ -117,8 +116,8 @@ private:
     void unwatch(QTextDocument *doc);
     QTextDocument *newDocument() const;
     void insertRange(QTextCursor &cursor, QStringView text, qsizetype from, qsizetype to,
-                     const std::vector<qsizetype> &pieces, std::size_t &nextPiece, const QTextCharFormat &plain,
-                     const QTextBlockFormat &blockFormat) const;
+        const std::vector<qsizetype> &pieces, std::size_t &nextPiece, const QTextCharFormat &plain,
+        const QTextBlockFormat &blockFormat) const;
     void replaceRange(QTextCursor cursor, const QString &text);
     void insertExact(QTextCursor &cursor, const QString &text);
     bool joinBreaksAt(int position);

@@ -59,23 +59,28 @@ struct Move {
     QKeySequence::StandardKey select;
 };
 constexpr Move moves[] = {
-    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar},
-    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar},
-    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord},
-    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord},
-    {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine},
-    {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine},
-    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine},
-    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine},
-    {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument},
-    {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument},
-    {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage},
-    {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage},
+    { QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar },
+    { QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar },
+    { QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord },
+    { QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord },
+    { QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine },
+    { QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine },
+    { QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine },
+    { QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine },
+    { QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument },
+    { QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument },
+    { QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage },
+    { QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage },
 };
 
 constexpr QKeySequence::StandardKey editKeys[] = {
-    QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete,
-    QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::InsertParagraphSeparator,
+    QKeySequence::Undo,
+    QKeySequence::Redo,
+    QKeySequence::SelectAll,
+    QKeySequence::Delete,
+    QKeySequence::DeleteStartOfWord,
+    QKeySequence::DeleteEndOfWord,
+    QKeySequence::InsertParagraphSeparator,
     QKeySequence::InsertLineSeparator,
 };
 
@@ -246,7 +251,7 @@ void TextView::resegment(qsizetype index, Line &l, qsizetype from) const
     const auto boundary = [&](qsizetype k) {
         const qsizetype nominal = std::min(k * segmentLength, l.length);
         const bool splitsPair = nominal > 0 && nominal < l.length && at(start + nominal - 1).isHighSurrogate()
-                                && at(start + nominal).isLowSurrogate();
+            && at(start + nominal).isLowSurrogate();
         return splitsPair ? nominal - 1 : nominal;
     };
     qsizetype next = boundary(from);
@@ -262,7 +267,9 @@ std::unique_ptr<QTextLayout> TextView::makeLayout(const QString &text, int preed
     auto layout = std::make_unique<QTextLayout>(text, font());
     if (preeditAt >= 0)
         layout->setPreeditArea(preeditAt, m_preedit);
-    QTextOption option(m_alignment == Right ? Qt::AlignRight : m_alignment == Center ? Qt::AlignHCenter : Qt::AlignLeft);
+    QTextOption option(m_alignment == Right ? Qt::AlignRight
+            : m_alignment == Center         ? Qt::AlignHCenter
+                                            : Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
@@ -288,7 +295,7 @@ QTextLayout &TextView::layoutOf(qsizetype index, qsizetype segmentIndex) const
         const qsizetype offset = m_caret - start;
         const bool last = segmentIndex + 1 == qsizetype(l.segments.size());
         const bool holdsCaret = !m_preedit.isEmpty() && m_store.lineOfPosition(m_caret) == index && offset >= 0
-                                && (offset < segment.length || (last && offset == segment.length));
+            && (offset < segment.length || (last && offset == segment.length));
         segment.layout = makeLayout(m_store.text(start, segment.length), holdsCaret ? int(offset) : -1);
         const int rows = std::max(1, segment.layout->lineCount());
         if (rows != segment.rows) {
@@ -354,11 +361,11 @@ bool TextView::nextRow(Row &row) const
         return true;
     }
     if (row.segment + 1 < qsizetype(line(row.line).segments.size())) {
-        row = {row.line, row.segment + 1, 0};
+        row = { row.line, row.segment + 1, 0 };
         return true;
     }
     if (row.line + 1 < m_store.lineCount()) {
-        row = {row.line + 1, 0, 0};
+        row = { row.line + 1, 0, 0 };
         return true;
     }
     return false;
@@ -485,8 +492,8 @@ QList<TextView::DisplayLine> TextView::visibleLines() const
     do {
         const QTextLine text = layoutOf(row.line, row.segment).lineAt(row.row);
         const qsizetype start = rowStart(row);
-        shown.append({start, text.textLength(), margin + text.naturalTextRect().left(),
-                      margin + text.naturalTextRect().right()});
+        shown.append({ start, text.textLength(), margin + text.naturalTextRect().left(),
+            margin + text.naturalTextRect().right() });
         y += text.height();
     } while (y < viewport()->height() && nextRow(row));
     return shown;
@@ -542,13 +549,14 @@ void TextView::scrollContentsBy(int, int)
     const Line &l = line(index);
     qsizetype segment = 0;
     while (segment + 1 < qsizetype(l.segments.size())) {
-        const int rows = l.segments[segment].rows >= 0 ? l.segments[segment].rows : estimateRows(l.segments[segment].length);
+        const int rows
+            = l.segments[segment].rows >= 0 ? l.segments[segment].rows : estimateRows(l.segments[segment].length);
         if (value < rows)
             break;
         value -= rows;
         ++segment;
     }
-    m_top = {index, segment, int(std::min<qint64>(value, segmentRows(index, segment) - 1))};
+    m_top = { index, segment, int(std::min<qint64>(value, segmentRows(index, segment) - 1)) };
     viewport()->update();
 }
 
@@ -558,7 +566,7 @@ void TextView::clampTop()
     m_top.line = std::min(m_top.line, m_store.lineCount() - 1);
     const qsizetype segments = qsizetype(line(m_top.line).segments.size());
     if (m_top.segment >= segments)
-        m_top = {m_top.line, segments - 1, 0};
+        m_top = { m_top.line, segments - 1, 0 };
     m_top.row = std::min(m_top.row, segmentRows(m_top.line, m_top.segment) - 1);
 }
 
@@ -579,8 +587,7 @@ void TextView::ensureCaretVisible()
             shown = row == caret;
         if (!shown) {
             m_top = caret;
-            for (int i = 1; i < page && previousRow(m_top); ++i) {
-            }
+            for (int i = 1; i < page && previousRow(m_top); ++i) { }
         }
     }
     syncScrollBar();
@@ -716,7 +723,7 @@ void TextView::paintEvent(QPaintEvent *)
                 ++it;
         }
     }
-    for (qsizetype index : {m_top.line, caret.line}) {
+    for (qsizetype index : { m_top.line, caret.line }) {
         std::vector<Segment> &segments = line(index).segments;
         for (qsizetype k = 0; k < qsizetype(segments.size()); ++k) {
             if (std::abs(k - m_top.segment) > 4 && std::abs(k - caret.segment) > 4)
@@ -761,7 +768,7 @@ qsizetype TextView::nextPosition(qsizetype position, bool word) const
     const Segment &segment = l.segments[row.segment];
     const int next = layoutOf(row.line, row.segment)
                          .nextCursorPosition(int(position - lineStart - segment.from),
-                                             word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+                             word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
     return lineStart + segment.from + next;
 }
 
@@ -776,7 +783,7 @@ qsizetype TextView::previousPosition(qsizetype position, bool word) const
     const Segment &segment = line(index).segments[row.segment];
     const int previous = layoutOf(index, row.segment)
                              .previousCursorPosition(int(position - lineStart - segment.from),
-                                                     word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+                                 word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
     return lineStart + segment.from + previous;
 }
 
@@ -852,7 +859,8 @@ bool TextView::moveByKey(QKeyEvent *event)
         case QKeySequence::MoveToNextPage:
         case QKeySequence::MoveToPreviousPage: {
             const bool down = move.move == QKeySequence::MoveToNextLine || move.move == QKeySequence::MoveToNextPage;
-            const bool page = move.move == QKeySequence::MoveToNextPage || move.move == QKeySequence::MoveToPreviousPage;
+            const bool page
+                = move.move == QKeySequence::MoveToNextPage || move.move == QKeySequence::MoveToPreviousPage;
             if (m_desiredX < 0)
                 m_desiredX = xOf(m_caret);
             Row row = rowOf(m_caret);
@@ -868,8 +876,7 @@ bool TextView::moveByKey(QKeyEvent *event)
             keepX = true;
             if (page) {
                 // The page moves with the caret, so the caret keeps its place on screen.
-                for (int i = 0; i < moved && (down ? nextRow(m_top) : previousRow(m_top)); ++i) {
-                }
+                for (int i = 0; i < moved && (down ? nextRow(m_top) : previousRow(m_top)); ++i) { }
             }
             break;
         }
@@ -901,7 +908,7 @@ std::pair<qsizetype, qsizetype> TextView::linesTouched(qsizetype position, qsize
     // The line before may change too: a CR at its end and an LF put after it are one break.
     const qsizetype edited = m_store.lineOfPosition(position);
     const qsizetype first = edited > 0 && position == m_store.lineStart(edited) ? edited - 1 : edited;
-    return {first, m_store.lineOfPosition(std::min(position + length, m_store.length()))};
+    return { first, m_store.lineOfPosition(std::min(position + length, m_store.length())) };
 }
 
 void TextView::edit(qsizetype position, qsizetype length, QStringView text, EditKind kind)
@@ -957,7 +964,7 @@ void TextView::afterStoreChange(qsizetype first, qsizetype last, qsizetype lines
     if (m_top.line > last)
         m_top.line += delta;
     else if (m_top.line >= first && delta != 0)
-        m_top = {std::min(m_top.line, last + delta), 0, 0};
+        m_top = { std::min(m_top.line, last + delta), 0, 0 };
     scheduleWrap(first);
     emit textChanged();
 }
@@ -1099,7 +1106,8 @@ QMenu *TextView::createStandardContextMenu()
     menu->addSeparator();
     add("Cu&t", QKeySequence::Cut, !m_locked && selected, [this] { cut(); });
     add("&Copy", QKeySequence::Copy, selected, [this] { copy(); });
-    add("&Paste", QKeySequence::Paste, !m_locked && !QGuiApplication::clipboard()->text().isEmpty(), [this] { paste(); });
+    add("&Paste", QKeySequence::Paste, !m_locked && !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { paste(); });
     add("Delete", QKeySequence::Delete, !m_locked && selected, [this] { replaceSelection({}, EditKind::Other); });
     menu->addSeparator();
     add("Select All", QKeySequence::SelectAll, !m_store.isEmpty(), [this] { selectAll(); });

@@ -210,7 +210,7 @@ private:
     bool handlesKey(const QKeyEvent *event) const;
 
     TextStore m_store;
-    UndoHistory m_history{m_store};
+    UndoHistory m_history { m_store };
 
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;
@@ -245,7 +245,7 @@ private:
     qreal m_layoutWidth = -1;
     qreal m_charWidth = 1;
     // The advance of each printable ASCII character in the font.
-    std::array<qreal, 128> m_asciiAdvance{};
+    std::array<qreal, 128> m_asciiAdvance {};
     bool m_syncing = false;
 };
 

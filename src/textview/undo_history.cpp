@@ -78,14 +78,14 @@ std::optional<UndoHistory::Span> UndoHistory::nextUndo() const
 {
     if (m_undo.isEmpty())
         return std::nullopt;
-    return Span{ m_undo.back().position, m_undo.back().length };
+    return Span { m_undo.back().position, m_undo.back().length };
 }
 
 std::optional<UndoHistory::Span> UndoHistory::nextRedo() const
 {
     if (m_redo.isEmpty())
         return std::nullopt;
-    return Span{ m_redo.back().position, m_redo.back().length };
+    return Span { m_redo.back().position, m_redo.back().length };
 }
 
 void UndoHistory::clear()

@@ -22,7 +22,6 @@
 #include <QTest>
 #include <QToolButton>
 
-
 class TestFrmMain : public QObject
 {
     Q_OBJECT
@@ -73,9 +72,9 @@ void TestFrmMain::windowAsDesigned()
     // Centred on the screen.
     const QPoint screenCentre = window->screen()->availableGeometry().center();
     QVERIFY2((window->frameGeometry().center() - screenCentre).manhattanLength() <= 2,
-             qPrintable(QStringLiteral("window centre %1,%2")
-                            .arg(window->frameGeometry().center().x())
-                            .arg(window->frameGeometry().center().y())));
+        qPrintable(QStringLiteral("window centre %1,%2")
+                       .arg(window->frameGeometry().center().x())
+                       .arg(window->frameGeometry().center().y())));
 }
 
 void TestFrmMain::textAreaHasFocusAndIsEmpty()
@@ -157,7 +156,7 @@ void TestFrmMain::menus()
             seen << QStringLiteral("-");
             continue;
         }
-        QStringList entry{a->objectName(), a->text()};
+        QStringList entry { a->objectName(), a->text() };
         if (!a->shortcut().isEmpty())
             entry << a->shortcut().toString(QKeySequence::PortableText);
         if (a->isChecked())
@@ -177,9 +176,10 @@ void TestFrmMain::toolbarButtons()
     QStringList seen;
     for (const auto &b : m_window->main.Toolbar1()->buttons())
         seen << (b.separator ? QStringLiteral("|") : b.key + QLatin1Char('=') + b.toolTip);
-    QCOMPARE(seen, (QStringList{"New=New File", "Open=Open File", "Save=Save File", "Print=Print File", "|",
-                                "Copy=Copy", "Paste=Paste"}));
-    for (int i : {1, 2, 3, 4, 6, 7}) {
+    QCOMPARE(seen,
+        (QStringList {
+            "New=New File", "Open=Open File", "Save=Save File", "Print=Print File", "|", "Copy=Copy", "Paste=Paste" }));
+    for (int i : { 1, 2, 3, 4, 6, 7 }) {
         QToolButton *button = m_window->main.Toolbar1()->buttonWidget(i);
         QVERIFY(button->isVisible());
         QCOMPARE(button->size(), QSize(23, 22));
@@ -202,7 +202,7 @@ void TestFrmMain::statusBarPanels()
 
 void TestFrmMain::hiddenControlsNeverShow()
 {
-    for (QPushButton *button : {m_window->main.cmdOpen(), m_window->main.cmdSave()}) {
+    for (QPushButton *button : { m_window->main.cmdOpen(), m_window->main.cmdSave() }) {
         QVERIFY(button->isHidden());
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     }
@@ -216,7 +216,7 @@ void TestFrmMain::hiddenControlsNeverShow()
     QStringList keys;
     for (const auto &b : toolbar2->buttons())
         keys << b.key + QLatin1Char('=') + b.toolTip;
-    QCOMPARE(keys, (QStringList{"Left=Left Justified Text", "Center=Centered Text", "Right=Right Justified Text"}));
+    QCOMPARE(keys, (QStringList { "Left=Left Justified Text", "Center=Centered Text", "Right=Right Justified Text" }));
     // Tabbing never leaves the text area: nothing else takes the focus.
     QWidget *text = m_window->main.txtNotepad().widget();
     QCOMPARE(text->nextInFocusChain()->focusPolicy() & Qt::TabFocus, 0);

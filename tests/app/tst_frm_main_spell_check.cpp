@@ -6,8 +6,8 @@
 
 #include "platform/text_area.h"
 
-#include "scripted_automation.h"
 #include "main_window_fixture.h"
+#include "scripted_automation.h"
 
 #include <QAction>
 #include <QTest>

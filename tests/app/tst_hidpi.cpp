@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QToolButton>
 
-
 class TestHiDpi : public QObject
 {
     Q_OBJECT

@@ -70,9 +70,10 @@ void TestViewMenu::barTogglesHideAndShowAgain()
 {
     QFETCH(QString, item);
     QAction *action = m_window->main.menuItem(item);
-    QWidget *bar
-        = item == QLatin1String("mnuViewToolbar") ? static_cast<QWidget *>(m_window->main.Toolbar1()) : m_window->main.sbStatusBar();
-    QWidget *other = bar == m_window->main.Toolbar1() ? static_cast<QWidget *>(m_window->main.sbStatusBar()) : m_window->main.Toolbar1();
+    QWidget *bar = item == QLatin1String("mnuViewToolbar") ? static_cast<QWidget *>(m_window->main.Toolbar1())
+                                                           : m_window->main.sbStatusBar();
+    QWidget *other = bar == m_window->main.Toolbar1() ? static_cast<QWidget *>(m_window->main.sbStatusBar())
+                                                      : m_window->main.Toolbar1();
     QWidget *text = m_window->main.txtNotepad().widget();
     const QRect barPlace = bar->geometry();
     const QRect textPlace = text->geometry();

@@ -21,7 +21,7 @@ public:
 
 protected:
     QWidget *createWindow() override { return new QWidget(nullptr, Qt::Dialog); }
-    void releaseControls() override {}
+    void releaseControls() override { }
 };
 
 } // namespace
@@ -78,8 +78,8 @@ void TestModalFocus::messageBoxHandsTheFocusBack()
         QTRY_COMPARE(QApplication::activeWindow(), QApplication::activeModalWidget());
         qobject_cast<QMessageBox *>(QApplication::activeModalWidget())->accept();
     });
-    QCOMPARE(box.show(QStringLiteral("Hello"), MessageBox::Buttons::Ok, MessageBox::Icon::None, {}),
-             MessageBox::Answer::Ok);
+    QCOMPARE(
+        box.show(QStringLiteral("Hello"), MessageBox::Buttons::Ok, MessageBox::Icon::None, {}), MessageBox::Answer::Ok);
     QTRY_COMPARE(QApplication::activeWindow(), m_main.get());
 }
 

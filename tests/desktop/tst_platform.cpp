@@ -114,10 +114,10 @@ void TestPlatform::nameFilters_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("open filter: every file is *")
-        << "Text Files|*.txt*|All Files|*.*" << QStringList{"Text Files (*.txt*)", "All Files (*)"};
-    QTest::newRow("several patterns") << "Docs|*.txt;*.md" << QStringList{"Docs (*.txt *.md)"};
-    QTest::newRow("dangling description ignored") << "Text Files|*.txt|Odd" << QStringList{"Text Files (*.txt)"};
-    QTest::newRow("empty") << "" << QStringList{};
+        << "Text Files|*.txt*|All Files|*.*" << QStringList { "Text Files (*.txt*)", "All Files (*)" };
+    QTest::newRow("several patterns") << "Docs|*.txt;*.md" << QStringList { "Docs (*.txt *.md)" };
+    QTest::newRow("dangling description ignored") << "Text Files|*.txt|Odd" << QStringList { "Text Files (*.txt)" };
+    QTest::newRow("empty") << "" << QStringList {};
 }
 
 void TestPlatform::nameFilters()
@@ -221,10 +221,10 @@ void TestPlatform::formsListKeepsLoadOrder()
     main.load();
     about.load();
     calc.load();
-    QCOMPARE(forms.loaded(), (QList<Form *>{&main, &about, &calc}));
+    QCOMPARE(forms.loaded(), (QList<Form *> { &main, &about, &calc }));
     QVERIFY(about.unload());
     about.load();
-    QCOMPARE(forms.loaded(), (QList<Form *>{&main, &calc, &about}));
+    QCOMPARE(forms.loaded(), (QList<Form *> { &main, &calc, &about }));
     QVERIFY(calc.unload());
     QVERIFY(about.unload());
     QCOMPARE(allGone.count(), 0);
@@ -322,13 +322,13 @@ void TestPlatform::checkableMenuItemLeavesItsMarkToTheHandler()
     bool markSeenByHandler = true;
     QAction *item = nullptr;
     const MenuItemSpec rows[] = {
-        {"mnuView", {}, "&View", {}},
-        {"mnuViewThing", "mnuView", "&Thing", QKeySequence(Qt::Key_F9), true, false,
-         [&] {
-             ++clicks;
-             markSeenByHandler = item->isChecked();
-         }},
-        {"sep", "mnuView", "-", {}},
+        { "mnuView", {}, "&View", {} },
+        { "mnuViewThing", "mnuView", "&Thing", QKeySequence(Qt::Key_F9), true, false,
+            [&] {
+                ++clicks;
+                markSeenByHandler = item->isChecked();
+            } },
+        { "sep", "mnuView", "-", {} },
     };
     const auto items = buildMenuTree(&bar, rows);
     item = items.value("mnuViewThing");
@@ -345,7 +345,7 @@ void TestPlatform::checkableMenuItemLeavesItsMarkToTheHandler()
 
 void TestPlatform::statusBarShowsFixedTextDateAndTime()
 {
-    const QDateTime when(QDate(2000, 10, 11), QTime(19, 54, 31));
+    QDateTime when(QDate(2000, 10, 11), QTime(19, 54, 31));
     StatusBar bar(QStringLiteral("Status"), nullptr, [&] { return when; });
     bar.resize(633, 18);
     QCOMPARE(bar.panelText(1), QStringLiteral("Status"));

@@ -156,13 +156,13 @@ public:
     }
     std::optional<QString> chooseOpen(const Request &request) override
     {
-        const std::optional<QString> chosen = m_answers.chooseOpen(request);
+        std::optional<QString> chosen = m_answers.chooseOpen(request);
         m_change();
         return chosen;
     }
     std::optional<QString> chooseSave(const Request &request) override
     {
-        const std::optional<QString> chosen = m_answers.chooseSave(request);
+        std::optional<QString> chosen = m_answers.chooseSave(request);
         m_change();
         return chosen;
     }

@@ -94,7 +94,7 @@ ipp_jstate_t TestCupsPrinter::jobState(int job)
 
 bool TestCupsPrinter::waitFor(const std::function<bool()> &done, int seconds)
 {
-    const QDeadlineTimer deadline(seconds * 1000);
+    const QDeadlineTimer deadline(qint64(seconds) * 1000);
     while (!done()) {
         if (deadline.hasExpired())
             return false;

@@ -418,8 +418,7 @@ void TestRegistry::writeAccessRefusedWhereTheUserMayNotWrite()
     const auto answers = runUnprivileged(probe, &whyNot);
     if (!answers)
         QSKIP(qPrintable(whyNot));
-    QCOMPARE(*answers,
-        QByteArray("all-but-delete 5, set-value 5, read 0/0, unreadable hive 5"));
+    QCOMPARE(*answers, QByteArray("all-but-delete 5, set-value 5, read 0/0, unreadable hive 5"));
 }
 
 void TestRegistry::writeAccessGrantedOnAWritableHive()

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // The text area's exact text as a plain string, for the tests that edit one beside the
 // other and compare them after every step.
 
@@ -76,7 +75,10 @@ class ExactText
 {
 public:
     enum class History { Kept, None };
-    explicit ExactText(History history = History::Kept) : m_keepHistory(history == History::Kept) { }
+    explicit ExactText(History history = History::Kept)
+        : m_keepHistory(history == History::Kept)
+    {
+    }
 
     const QString &text() const { return m_text; }
     qsizetype anchor() const { return m_anchor; }
@@ -95,7 +97,7 @@ public:
     {
         m_text = text;
         m_anchor = m_caret = 0;
-        m_history = QStringList{text};
+        m_history = QStringList { text };
         m_current = 0;
         m_enter = enterBreakFor(text);
     }
@@ -210,6 +212,6 @@ private:
     qsizetype m_caret = 0;
     bool m_locked = false;
     QString m_enter = QStringLiteral("\r\n");
-    QStringList m_history{QString()};
+    QStringList m_history { QString() };
     qsizetype m_current = 0;
 };

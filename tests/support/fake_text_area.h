@@ -22,7 +22,11 @@ public:
         struct WholeLoad final : scribix::platform::TextLoad {
             FakeTextArea &area;
             QString text;
-            WholeLoad(FakeTextArea &area, QString text) : area(area), text(std::move(text)) { }
+            WholeLoad(FakeTextArea &area, QString text)
+                : area(area)
+                , text(std::move(text))
+            {
+            }
             bool step() override
             {
                 area.setText(text);

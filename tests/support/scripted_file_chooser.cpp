@@ -6,7 +6,7 @@
 
 std::optional<QString> ScriptedFileChooser::answer(Mode mode, const Request &request)
 {
-    m_shown.append({mode, request});
+    m_shown.append({ mode, request });
     return m_answers.isEmpty() ? std::nullopt : m_answers.dequeue();
 }
 

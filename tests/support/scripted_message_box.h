@@ -22,7 +22,11 @@ public:
 
     void answerNext(Answer answer) { m_answers.enqueue(answer); }
     const QList<Shown> &shown() const { return m_shown; }
-    void clear() { m_shown.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_answers.clear();
+    }
 
     // With no scripted answer left, a box is answered with its default: OK or Cancel.
     Answer show(const QString &prompt, Buttons buttons, Icon icon, const QString &title) override;

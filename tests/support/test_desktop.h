@@ -5,14 +5,14 @@
 #pragma once
 
 #include "desktop/form.h"
+#include "fixed_clock.h"
 #include "platform/automation.h"
 #include "platform/desktop.h"
-#include "registry/registry.h"
-#include "recording_launcher.h"
-#include "fixed_clock.h"
 #include "recording_keystrokes.h"
+#include "recording_launcher.h"
 #include "recording_printer.h"
 #include "recording_settings_store.h"
+#include "registry/registry.h"
 #include "scripted_file_chooser.h"
 #include "scripted_message_box.h"
 #include "scripted_progress.h"
@@ -28,7 +28,7 @@ struct TestDesktop {
     scribix::platform::AutomationRegistry automation; // empty: no server answers
     RecordingPrinter printer;
     QTemporaryDir hiveDir;
-    scribix::platform::Registry registry{hiveDir.filePath(QStringLiteral("registry.reg"))};
+    scribix::platform::Registry registry { hiveDir.filePath(QStringLiteral("registry.reg")) };
     RecordingLauncher launcher;
     RecordingKeystrokes keystrokes;
     FixedClock clock;
@@ -40,6 +40,7 @@ struct TestDesktop {
     // need keys to arrive).
     scribix::platform::Desktop withKeystrokes(scribix::platform::Keystrokes &keys)
     {
-        return {forms, messageBox, fileChooser, automation, registry, launcher, keys, clock, printer, settings, progress};
+        return { forms, messageBox, fileChooser, automation, registry, launcher, keys, clock, printer, settings,
+            progress };
     }
 };

@@ -34,7 +34,7 @@ namespace {
 // Lines ending in CRLF, LF, CR and CRLF again, over and over.
 QString mixedLines(int count)
 {
-    static const char *const breaks[] = {"\r\n", "\n", "\r", "\r\n"};
+    static const char *const breaks[] = { "\r\n", "\n", "\r", "\r\n" };
     QString text;
     for (int i = 0; i < count; ++i)
         text += QStringLiteral("line %1").arg(i) + QLatin1String(breaks[i % 4]);
@@ -162,10 +162,14 @@ void TestPlainTextArea::selectionMapping_data()
 
     // With one kind of break throughout, no separator carries a mark.
     const QString crlf = QStringLiteral("ab\r\ncd\r\nef");
-    QTest::newRow("crlf only, start between cr and lf") << crlf << qsizetype(3) << qsizetype(4) << qsizetype(2) << qsizetype(4);
-    QTest::newRow("crlf only, end between cr and lf") << crlf << qsizetype(0) << qsizetype(7) << qsizetype(0) << qsizetype(6);
-    QTest::newRow("crlf only, start past the end") << crlf << qsizetype(20) << qsizetype(1) << qsizetype(10) << qsizetype(0);
-    QTest::newRow("lf only, past the end") << QStringLiteral("ab\ncd\n") << qsizetype(2) << qsizetype(9) << qsizetype(2) << qsizetype(4);
+    QTest::newRow("crlf only, start between cr and lf")
+        << crlf << qsizetype(3) << qsizetype(4) << qsizetype(2) << qsizetype(4);
+    QTest::newRow("crlf only, end between cr and lf")
+        << crlf << qsizetype(0) << qsizetype(7) << qsizetype(0) << qsizetype(6);
+    QTest::newRow("crlf only, start past the end")
+        << crlf << qsizetype(20) << qsizetype(1) << qsizetype(10) << qsizetype(0);
+    QTest::newRow("lf only, past the end")
+        << QStringLiteral("ab\ncd\n") << qsizetype(2) << qsizetype(9) << qsizetype(2) << qsizetype(4);
     QString manyCrlf;
     for (int i = 0; i < 3000; ++i)
         manyCrlf += QStringLiteral("line %1\r\n").arg(i);
@@ -225,7 +229,8 @@ void TestPlainTextArea::positionsFollowEditsElsewhere()
     area.setSelStart(far);
     area.setSelLength(15);
     QCOMPARE(area.selStart(), caretFor(model, far));
-    QCOMPARE(area.selText(), model.mid(caretFor(model, far), caretFor(model, caretFor(model, far) + 15) - caretFor(model, far)));
+    QCOMPARE(area.selText(),
+        model.mid(caretFor(model, far), caretFor(model, caretFor(model, far) + 15) - caretFor(model, far)));
 }
 
 void TestPlainTextArea::enterInsertsTheFirstBreak_data()
@@ -239,11 +244,10 @@ void TestPlainTextArea::enterInsertsTheFirstBreak_data()
     QTest::addColumn<qsizetype>("expectedCaret");
 
     const Qt::KeyboardModifiers none;
-    QTest::newRow("new document gets crlf")
-        << QString() << qsizetype(0) << qsizetype(0) << int(Qt::Key_Return) << none << QStringLiteral("\r\n") << qsizetype(2);
-    QTest::newRow("lf text stays lf")
-        << QStringLiteral("a\nb") << qsizetype(1) << qsizetype(0) << int(Qt::Key_Return) << none
-        << QStringLiteral("a\n\nb") << qsizetype(2);
+    QTest::newRow("new document gets crlf") << QString() << qsizetype(0) << qsizetype(0) << int(Qt::Key_Return) << none
+                                            << QStringLiteral("\r\n") << qsizetype(2);
+    QTest::newRow("lf text stays lf") << QStringLiteral("a\nb") << qsizetype(1) << qsizetype(0) << int(Qt::Key_Return)
+                                      << none << QStringLiteral("a\n\nb") << qsizetype(2);
     QTest::newRow("cr text, keypad enter")
         << QStringLiteral("a\rb") << qsizetype(3) << qsizetype(0) << int(Qt::Key_Enter)
         << Qt::KeyboardModifiers(Qt::KeypadModifier) << QStringLiteral("a\rb\r") << qsizetype(4);
@@ -307,11 +311,16 @@ void TestPlainTextArea::deletionJoiningBreaksIsOneUndoStep_data()
     QTest::addColumn<QKeySequence>("key");
 
     // Each deletion leaves "\r" right before "\n": the string's CRLF, one break.
-    QTest::newRow("backspace") << QStringLiteral("a\rX\nb") << qsizetype(3) << qsizetype(0) << QKeySequence(Qt::Key_Backspace);
-    QTest::newRow("delete") << QStringLiteral("a\rX\nb") << qsizetype(2) << qsizetype(0) << QKeySequence(Qt::Key_Delete);
-    QTest::newRow("delete over a selection") << QStringLiteral("a\rXY\nb") << qsizetype(2) << qsizetype(2) << QKeySequence(Qt::Key_Delete);
-    QTest::newRow("backspace over breaks") << QStringLiteral("a\r\r\n\nb") << qsizetype(4) << qsizetype(0) << QKeySequence(Qt::Key_Backspace);
-    QTest::newRow("cut") << QStringLiteral("a\rXY\nb") << qsizetype(2) << qsizetype(2) << QKeySequence(Qt::CTRL | Qt::Key_X);
+    QTest::newRow("backspace") << QStringLiteral("a\rX\nb") << qsizetype(3) << qsizetype(0)
+                               << QKeySequence(Qt::Key_Backspace);
+    QTest::newRow("delete") << QStringLiteral("a\rX\nb") << qsizetype(2) << qsizetype(0)
+                            << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("delete over a selection")
+        << QStringLiteral("a\rXY\nb") << qsizetype(2) << qsizetype(2) << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("backspace over breaks")
+        << QStringLiteral("a\r\r\n\nb") << qsizetype(4) << qsizetype(0) << QKeySequence(Qt::Key_Backspace);
+    QTest::newRow("cut") << QStringLiteral("a\rXY\nb") << qsizetype(2) << qsizetype(2)
+                         << QKeySequence(Qt::CTRL | Qt::Key_X);
     QTest::newRow("delete word") << QStringLiteral("a\rXY\nb") << qsizetype(4) << qsizetype(0)
                                  << QKeySequence::keyBindings(QKeySequence::DeleteStartOfWord).value(0);
 }
@@ -346,13 +355,16 @@ void TestPlainTextArea::randomEditsKeepTheExactText_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<QStringList>("breaks");
-    const QStringList mixed{QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\r\n")};
-    for (const quint32 seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u})
+    const QStringList mixed { QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"),
+        QStringLiteral("\r\n") };
+    for (const quint32 seed : { 1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u })
         QTest::newRow(qPrintable(QStringLiteral("mixed breaks, seed %1").arg(seed))) << seed << mixed;
-    for (const quint32 seed : {4u, 6u, 7u})
-        QTest::newRow(qPrintable(QStringLiteral("crlf only, seed %1").arg(seed))) << seed << QStringList{QStringLiteral("\r\n")};
-    for (const quint32 seed : {9u, 10u})
-        QTest::newRow(qPrintable(QStringLiteral("lf only, seed %1").arg(seed))) << seed << QStringList{QStringLiteral("\n")};
+    for (const quint32 seed : { 4u, 6u, 7u })
+        QTest::newRow(qPrintable(QStringLiteral("crlf only, seed %1").arg(seed)))
+            << seed << QStringList { QStringLiteral("\r\n") };
+    for (const quint32 seed : { 9u, 10u })
+        QTest::newRow(qPrintable(QStringLiteral("lf only, seed %1").arg(seed)))
+            << seed << QStringList { QStringLiteral("\n") };
 }
 
 // Real key presses, selections and clipboard use against a plain QString edited the
@@ -363,8 +375,8 @@ void TestPlainTextArea::randomEditsKeepTheExactText()
     QFETCH(quint32, seed);
     QFETCH(QStringList, breaks);
     QRandomGenerator random(seed);
-    const QStringList pieces = QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(" "),
-                                           QStringLiteral("\u00a0"), QStringLiteral("\u2028")}
+    const QStringList pieces = QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(" "),
+        QStringLiteral("\u00a0"), QStringLiteral("\u2028") }
         + breaks + breaks;
     const auto randomText = [&](int count) {
         QString text;
@@ -380,17 +392,19 @@ void TestPlainTextArea::randomEditsKeepTheExactText()
     QString operation;
     int step = 0;
 
-    const auto where = [&] {
-        return QStringLiteral("seed %1, step %2 (%3): ").arg(seed).arg(step).arg(operation);
-    };
+    const auto where = [&] { return QStringLiteral("seed %1, step %2 (%3): ").arg(seed).arg(step).arg(operation); };
     const auto check = [&]() -> QString {
         if (area.text() != model.text())
             return where() + QStringLiteral("text\n  got  %1\n  want %2").arg(shown(area.text()), shown(model.text()));
         if (area.document()->toRawText() != asBlocks(model.text()))
             return where() + QStringLiteral("blocks do not match the text %1").arg(shown(model.text()));
         if (area.selStart() != model.from() || area.selLength() != model.length()) {
-            return where() + QStringLiteral("selection %1+%2, want %3+%4")
-                                 .arg(area.selStart()).arg(area.selLength()).arg(model.from()).arg(model.length());
+            return where()
+                + QStringLiteral("selection %1+%2, want %3+%4")
+                      .arg(area.selStart())
+                      .arg(area.selLength())
+                      .arg(model.from())
+                      .arg(model.length());
         }
         if (area.selText() != model.selected())
             return where() + QStringLiteral("selected text %1").arg(shown(area.selText()));
@@ -411,7 +425,7 @@ void TestPlainTextArea::randomEditsKeepTheExactText()
         const int dice = int(random.bounded(100));
         QString error;
         if (dice < 26) {
-            static const char letters[] = {'a', 'b', ' ', 'x'};
+            static const char letters[] = { 'a', 'b', ' ', 'x' };
             const char letter = letters[random.bounded(4)];
             operation = QStringLiteral("type '%1'").arg(QLatin1Char(letter));
             if (letter == 'x') {
@@ -424,7 +438,7 @@ void TestPlainTextArea::randomEditsKeepTheExactText()
             }
         } else if (dice < 34) {
             const int variant = int(random.bounded(3));
-            operation = QStringList{"Return", "keypad Enter", "Shift+Return"}[variant];
+            operation = QStringList { "Return", "keypad Enter", "Shift+Return" }[variant];
             if (variant == 0)
                 QTest::keyClick(&area, Qt::Key_Return);
             else if (variant == 1)
@@ -443,7 +457,8 @@ void TestPlainTextArea::randomEditsKeepTheExactText()
         } else if (dice < 68) {
             const bool right = random.bounded(2) == 0;
             const int times = 1 + int(random.bounded(3));
-            operation = QStringLiteral("Shift+%1 x%2").arg(right ? QLatin1String("Right") : QLatin1String("Left")).arg(times);
+            operation
+                = QStringLiteral("Shift+%1 x%2").arg(right ? QLatin1String("Right") : QLatin1String("Left")).arg(times);
             for (int i = 0; i < times; ++i) {
                 QTest::keyClick(&area, right ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
                 model.moveCaret(right, true);
@@ -556,17 +571,28 @@ void TestPlainTextArea::shortcutKeys_data()
     const QString text = QStringLiteral("ab\r\ncd");
     const QString zz = QStringLiteral("zz");
     const QString slice = QStringLiteral("b\r\n");
-    QTest::newRow("reserved ctrl+a goes to the window") << QKeySequence(Qt::CTRL | Qt::Key_A) << true << false << qsizetype(0) << true << text << qsizetype(0) << zz;
-    QTest::newRow("reserved f1 goes to the window") << QKeySequence(Qt::Key_F1) << true << false << qsizetype(0) << true << text << qsizetype(0) << zz;
-    QTest::newRow("reserved f11 goes to the window") << QKeySequence(Qt::Key_F11) << true << false << qsizetype(3) << true << text << qsizetype(3) << zz;
-    QTest::newRow("reserved f12 goes to the window, locked") << QKeySequence(Qt::Key_F12) << true << true << qsizetype(0) << true << text << qsizetype(0) << zz;
-    QTest::newRow("ctrl+a not reserved stays here") << QKeySequence(Qt::CTRL | Qt::Key_A) << false << false << qsizetype(0) << false << text << qsizetype(6) << zz;
-    QTest::newRow("ctrl+x cuts here, once") << QKeySequence(Qt::CTRL | Qt::Key_X) << true << false << qsizetype(3) << false << QStringLiteral("acd") << qsizetype(0) << slice;
-    QTest::newRow("ctrl+c copies here") << QKeySequence(Qt::CTRL | Qt::Key_C) << true << false << qsizetype(3) << false << text << qsizetype(3) << slice;
-    QTest::newRow("ctrl+v pastes here, once") << QKeySequence(Qt::CTRL | Qt::Key_V) << true << false << qsizetype(3) << false << QStringLiteral("azzcd") << qsizetype(0) << zz;
-    QTest::newRow("locked ctrl+x does nothing") << QKeySequence(Qt::CTRL | Qt::Key_X) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
-    QTest::newRow("locked ctrl+c copies here") << QKeySequence(Qt::CTRL | Qt::Key_C) << true << true << qsizetype(3) << false << text << qsizetype(3) << slice;
-    QTest::newRow("locked ctrl+v does nothing") << QKeySequence(Qt::CTRL | Qt::Key_V) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
+    QTest::newRow("reserved ctrl+a goes to the window")
+        << QKeySequence(Qt::CTRL | Qt::Key_A) << true << false << qsizetype(0) << true << text << qsizetype(0) << zz;
+    QTest::newRow("reserved f1 goes to the window")
+        << QKeySequence(Qt::Key_F1) << true << false << qsizetype(0) << true << text << qsizetype(0) << zz;
+    QTest::newRow("reserved f11 goes to the window")
+        << QKeySequence(Qt::Key_F11) << true << false << qsizetype(3) << true << text << qsizetype(3) << zz;
+    QTest::newRow("reserved f12 goes to the window, locked")
+        << QKeySequence(Qt::Key_F12) << true << true << qsizetype(0) << true << text << qsizetype(0) << zz;
+    QTest::newRow("ctrl+a not reserved stays here")
+        << QKeySequence(Qt::CTRL | Qt::Key_A) << false << false << qsizetype(0) << false << text << qsizetype(6) << zz;
+    QTest::newRow("ctrl+x cuts here, once") << QKeySequence(Qt::CTRL | Qt::Key_X) << true << false << qsizetype(3)
+                                            << false << QStringLiteral("acd") << qsizetype(0) << slice;
+    QTest::newRow("ctrl+c copies here") << QKeySequence(Qt::CTRL | Qt::Key_C) << true << false << qsizetype(3) << false
+                                        << text << qsizetype(3) << slice;
+    QTest::newRow("ctrl+v pastes here, once") << QKeySequence(Qt::CTRL | Qt::Key_V) << true << false << qsizetype(3)
+                                              << false << QStringLiteral("azzcd") << qsizetype(0) << zz;
+    QTest::newRow("locked ctrl+x does nothing")
+        << QKeySequence(Qt::CTRL | Qt::Key_X) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
+    QTest::newRow("locked ctrl+c copies here")
+        << QKeySequence(Qt::CTRL | Qt::Key_C) << true << true << qsizetype(3) << false << text << qsizetype(3) << slice;
+    QTest::newRow("locked ctrl+v does nothing")
+        << QKeySequence(Qt::CTRL | Qt::Key_V) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
 }
 
 void TestPlainTextArea::shortcutKeys()
@@ -591,8 +617,8 @@ void TestPlainTextArea::shortcutKeys()
     int fired = 0;
     connect(action, &QAction::triggered, &window, [&fired] { ++fired; });
     if (reserve) {
-        area->setReservedShortcuts({QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::Key_F1),
-                                    QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F12)});
+        area->setReservedShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::Key_F1),
+            QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F12) });
     }
 
     window.show();
@@ -625,7 +651,8 @@ void TestPlainTextArea::copyGivesTheExactSlice_data()
     QTest::newRow("crlf kept") << QStringLiteral("ab\r\ncd") << qsizetype(1) << qsizetype(3);
     QTest::newRow("no-break spaces kept") << QStringLiteral("a\u00a0b\u00a0\u00a0c") << qsizetype(1) << qsizetype(4);
     QTest::newRow("mixed breaks and U+2028") << QStringLiteral("x\r\ny\nz\rw\u2028v") << qsizetype(0) << qsizetype(10);
-    QTest::newRow("paragraph separator and U+FDD0") << QStringLiteral("a\u2029b\uFDD0c") << qsizetype(0) << qsizetype(5);
+    QTest::newRow("paragraph separator and U+FDD0")
+        << QStringLiteral("a\u2029b\uFDD0c") << qsizetype(0) << qsizetype(5);
 }
 
 void TestPlainTextArea::copyGivesTheExactSlice()
@@ -744,9 +771,11 @@ void TestPlainTextArea::alignmentAppliesToWrappedLines()
         const QTextLine line = layout->lineAt(i);
         const qreal left = line.naturalTextRect().left() - line.x();
         const qreal right = line.x() + line.width() - line.naturalTextRect().right();
-        QVERIFY2(left >= -0.5 && right >= -0.5, qPrintable(QStringLiteral("line %1 outside: %2 %3").arg(i).arg(left).arg(right)));
+        QVERIFY2(left >= -0.5 && right >= -0.5,
+            qPrintable(QStringLiteral("line %1 outside: %2 %3").arg(i).arg(left).arg(right)));
         const qreal off = alignment == TextArea::Left ? left : alignment == TextArea::Right ? right : left - right;
-        QVERIFY2(qAbs(off) <= 1.5, qPrintable(QStringLiteral("line %1: left %2, right %3").arg(i).arg(left).arg(right)));
+        QVERIFY2(
+            qAbs(off) <= 1.5, qPrintable(QStringLiteral("line %1: left %2, right %3").arg(i).arg(left).arg(right)));
     }
 }
 
@@ -861,7 +890,7 @@ QList<qsizetype> blockStarts(const QTextDocument *document)
 void TestPlainTextArea::longLineEditsAcrossPieces_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {1u, 2u, 3u})
+    for (const quint32 seed : { 1u, 2u, 3u })
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
 }
 
@@ -880,7 +909,7 @@ void TestPlainTextArea::longLineEditsAcrossPieces()
 
     qsizetype anchor = 0;
     qsizetype caret = 0;
-    QStringList history{model};
+    QStringList history { model };
     QString operation;
     for (int step = 0; step < 150; ++step) {
         // Edits across a place where pieces meet join them; once only the long line
@@ -945,7 +974,8 @@ void TestPlainTextArea::longLineEditsAcrossPieces()
         } else {
             operation = QStringLiteral("undo");
             click(&area, QKeySequence::Undo);
-            QVERIFY2(history.contains(area.text()), qPrintable(QStringLiteral("step %1: undo to a text never seen").arg(step)));
+            QVERIFY2(history.contains(area.text()),
+                qPrintable(QStringLiteral("step %1: undo to a text never seen").arg(step)));
             model = area.text();
             area.setSelStart(area.selStart());
             anchor = caret = area.selStart();
@@ -954,11 +984,17 @@ void TestPlainTextArea::longLineEditsAcrossPieces()
             history.append(model);
 
         const QString where = QStringLiteral("seed %1, step %2 (%3): ").arg(seed).arg(step).arg(operation);
-        QVERIFY2(area.text() == model, qPrintable(where + QStringLiteral("text differs at %1")
-                                                            .arg(std::mismatch(model.cbegin(), model.cend(), area.text().cbegin()).first - model.cbegin())));
+        QVERIFY2(area.text() == model,
+            qPrintable(where
+                + QStringLiteral("text differs at %1")
+                      .arg(std::mismatch(model.cbegin(), model.cend(), area.text().cbegin()).first - model.cbegin())));
         QVERIFY2(area.selStart() == qMin(anchor, caret) && area.selLength() == qAbs(caret - anchor),
-                 qPrintable(where + QStringLiteral("selection %1+%2, want %3+%4").arg(area.selStart()).arg(area.selLength())
-                                        .arg(qMin(anchor, caret)).arg(qAbs(caret - anchor))));
+            qPrintable(where
+                + QStringLiteral("selection %1+%2, want %3+%4")
+                      .arg(area.selStart())
+                      .arg(area.selLength())
+                      .arg(qMin(anchor, caret))
+                      .arg(qAbs(caret - anchor))));
         QCOMPARE(area.selText(), model.mid(qMin(anchor, caret), qAbs(caret - anchor)));
         // The display shows the string's characters, and an empty line only where
         // the string has one.
@@ -970,8 +1006,10 @@ void TestPlainTextArea::longLineEditsAcrossPieces()
         int emptyBlocks = 0;
         for (QTextBlock block = area.document()->firstBlock(); block.isValid(); block = block.next())
             emptyBlocks += block.length() == 1;
-        const qsizetype emptyLines = model.count(QLatin1String("\n\n")) + model.startsWith(u'\n') + model.endsWith(u'\n');
-        QVERIFY2(emptyBlocks == emptyLines, qPrintable(where + QStringLiteral("%1 empty lines show, %2 in the text").arg(emptyBlocks).arg(emptyLines)));
+        const qsizetype emptyLines
+            = model.count(QLatin1String("\n\n")) + model.startsWith(u'\n') + model.endsWith(u'\n');
+        QVERIFY2(emptyBlocks == emptyLines,
+            qPrintable(where + QStringLiteral("%1 empty lines show, %2 in the text").arg(emptyBlocks).arg(emptyLines)));
     }
 }
 
@@ -1006,9 +1044,8 @@ void TestPlainTextArea::accessibleTextIsTheExactText_data()
         << line + QStringLiteral("\r\nend") << qsizetype(200000) << QString();
     QTest::newRow("each break reads as itself") << mixedLines(8) << qsizetype(30) << QString();
     // The bus would end the text at the NUL.
-    QTest::newRow("a NUL reads as the symbol for null, in its place")
-        << QStringLiteral("abc").append(QChar(0)).append(QStringLiteral("def")) << qsizetype(5)
-        << QStringLiteral("abc\u2400def");
+    QTest::newRow("a NUL reads as the symbol for null, in its place") << QStringLiteral("abc").append(QChar(0)).append(
+        QStringLiteral("def")) << qsizetype(5) << QStringLiteral("abc\u2400def");
 }
 
 // A screen reader reads the text through the accessible text interface and follows
@@ -1082,8 +1119,8 @@ void TestPlainTextArea::accessibleTextIsTheExactText()
     handler(&moved);
     const int textEnd = int(text.size());
     QCOMPARE(seenEvents,
-        (QList<SeenEvent> {
-            { QAccessible::TextInserted, textEnd, QStringLiteral("x") }, { QAccessible::TextCaretMoved, textEnd + 1, {} } }));
+        (QList<SeenEvent> { { QAccessible::TextInserted, textEnd, QStringLiteral("x") },
+            { QAccessible::TextCaretMoved, textEnd + 1, {} } }));
 }
 
 QTEST_MAIN(TestPlainTextArea)

@@ -91,46 +91,99 @@ void TestTextView::keys_data()
     const QString split = QString(TextView::segmentLength - 1, u'a') + QStringLiteral("\U0001F600b");
     const qsizetype pairAt = TextView::segmentLength - 1;
 
-    QTest::newRow("right steps over a crlf") << mixed << qsizetype(3) << QStringList{"Right"} << mixed << qsizetype(5) << qsizetype(0);
-    QTest::newRow("left steps back over a crlf") << mixed << qsizetype(5) << QStringList{"Left"} << mixed << qsizetype(3) << qsizetype(0);
-    QTest::newRow("shift+right selects the whole crlf") << mixed << qsizetype(3) << QStringList{"Shift+Right"} << mixed << qsizetype(3) << qsizetype(2);
-    QTest::newRow("right over a lone cr") << mixed << qsizetype(11) << QStringList{"Right"} << mixed << qsizetype(12) << qsizetype(0);
-    QTest::newRow("right collapses a selection to its end") << mixed << qsizetype(0) << QStringList{"Shift+Right", "Shift+Right", "Right"} << mixed << qsizetype(2) << qsizetype(0);
-    QTest::newRow("down keeps the column across breaks") << mixed << qsizetype(1) << QStringList{"Down", "Down", "Down"} << mixed << qsizetype(13) << qsizetype(0);
-    QTest::newRow("down to a shorter line stops at its end") << mixed << qsizetype(3) << QStringList{"Down"} << mixed << qsizetype(7) << qsizetype(0);
-    QTest::newRow("up from the first line goes to the start") << mixed << qsizetype(2) << QStringList{"Up"} << mixed << qsizetype(0) << qsizetype(0);
-    QTest::newRow("shift+down selects a line with its break") << mixed << qsizetype(0) << QStringList{"Shift+Down"} << mixed << qsizetype(0) << qsizetype(5);
-    QTest::newRow("end stops before the crlf") << mixed << qsizetype(0) << QStringList{"End"} << mixed << qsizetype(3) << qsizetype(0);
-    QTest::newRow("home goes to the line start") << mixed << qsizetype(10) << QStringList{"Home"} << mixed << qsizetype(8) << qsizetype(0);
-    QTest::newRow("ctrl+end and shift+ctrl+home") << mixed << qsizetype(4 - 1) << QStringList{"Ctrl+End", "Shift+Ctrl+Home"} << mixed << qsizetype(0) << qsizetype(mixed.size());
-    QTest::newRow("ctrl+right goes by word, then over the break") << words << qsizetype(0) << QStringList{"Ctrl+Right", "Ctrl+Right", "Ctrl+Right"} << words << qsizetype(9) << qsizetype(0);
-    QTest::newRow("ctrl+left goes back by word over the break") << words << qsizetype(9) << QStringList{"Ctrl+Left", "Ctrl+Left"} << words << qsizetype(4) << qsizetype(0);
-    QTest::newRow("right over a surrogate pair") << pair << qsizetype(1) << QStringList{"Right"} << pair << qsizetype(3) << qsizetype(0);
-    QTest::newRow("right over a pair where a segment would end") << split << pairAt << QStringList{"Right", "Right"} << split << pairAt + 3 << qsizetype(0);
+    QTest::newRow("right steps over a crlf")
+        << mixed << qsizetype(3) << QStringList { "Right" } << mixed << qsizetype(5) << qsizetype(0);
+    QTest::newRow("left steps back over a crlf")
+        << mixed << qsizetype(5) << QStringList { "Left" } << mixed << qsizetype(3) << qsizetype(0);
+    QTest::newRow("shift+right selects the whole crlf")
+        << mixed << qsizetype(3) << QStringList { "Shift+Right" } << mixed << qsizetype(3) << qsizetype(2);
+    QTest::newRow("right over a lone cr")
+        << mixed << qsizetype(11) << QStringList { "Right" } << mixed << qsizetype(12) << qsizetype(0);
+    QTest::newRow("right collapses a selection to its end")
+        << mixed << qsizetype(0) << QStringList { "Shift+Right", "Shift+Right", "Right" } << mixed << qsizetype(2)
+        << qsizetype(0);
+    QTest::newRow("down keeps the column across breaks")
+        << mixed << qsizetype(1) << QStringList { "Down", "Down", "Down" } << mixed << qsizetype(13) << qsizetype(0);
+    QTest::newRow("down to a shorter line stops at its end")
+        << mixed << qsizetype(3) << QStringList { "Down" } << mixed << qsizetype(7) << qsizetype(0);
+    QTest::newRow("up from the first line goes to the start")
+        << mixed << qsizetype(2) << QStringList { "Up" } << mixed << qsizetype(0) << qsizetype(0);
+    QTest::newRow("shift+down selects a line with its break")
+        << mixed << qsizetype(0) << QStringList { "Shift+Down" } << mixed << qsizetype(0) << qsizetype(5);
+    QTest::newRow("end stops before the crlf")
+        << mixed << qsizetype(0) << QStringList { "End" } << mixed << qsizetype(3) << qsizetype(0);
+    QTest::newRow("home goes to the line start")
+        << mixed << qsizetype(10) << QStringList { "Home" } << mixed << qsizetype(8) << qsizetype(0);
+    QTest::newRow("ctrl+end and shift+ctrl+home")
+        << mixed << qsizetype(4 - 1) << QStringList { "Ctrl+End", "Shift+Ctrl+Home" } << mixed << qsizetype(0)
+        << qsizetype(mixed.size());
+    QTest::newRow("ctrl+right goes by word, then over the break")
+        << words << qsizetype(0) << QStringList { "Ctrl+Right", "Ctrl+Right", "Ctrl+Right" } << words << qsizetype(9)
+        << qsizetype(0);
+    QTest::newRow("ctrl+left goes back by word over the break")
+        << words << qsizetype(9) << QStringList { "Ctrl+Left", "Ctrl+Left" } << words << qsizetype(4) << qsizetype(0);
+    QTest::newRow("right over a surrogate pair")
+        << pair << qsizetype(1) << QStringList { "Right" } << pair << qsizetype(3) << qsizetype(0);
+    QTest::newRow("right over a pair where a segment would end")
+        << split << pairAt << QStringList { "Right", "Right" } << split << pairAt + 3 << qsizetype(0);
 
-    QTest::newRow("backspace erases a crlf as one") << mixed << qsizetype(5) << QStringList{"Backspace"} << QStringLiteral("aaaaa\naaa\raa") << qsizetype(3) << qsizetype(0);
-    QTest::newRow("delete erases a crlf as one") << mixed << qsizetype(3) << QStringList{"Delete"} << QStringLiteral("aaaaa\naaa\raa") << qsizetype(3) << qsizetype(0);
-    QTest::newRow("backspace erases a lone cr") << mixed << qsizetype(12) << QStringList{"Backspace"} << QStringLiteral("aaa\r\naa\naaaaa") << qsizetype(11) << qsizetype(0);
-    QTest::newRow("backspace erases a surrogate pair") << pair << qsizetype(3) << QStringList{"Backspace"} << QStringLiteral("ab") << qsizetype(1) << qsizetype(0);
-    QTest::newRow("ctrl+backspace erases a word") << words << qsizetype(7) << QStringList{"Ctrl+Backspace"} << QStringLiteral("one \r\nthree") << qsizetype(4) << qsizetype(0);
-    QTest::newRow("ctrl+delete erases to the next word") << words << qsizetype(0) << QStringList{"Ctrl+Del"} << QStringLiteral("two\r\nthree") << qsizetype(0) << qsizetype(0);
-    QTest::newRow("delete erases a selection across breaks") << mixed << qsizetype(2) << QStringList{"Shift+Down", "Shift+Down", "Delete"} << QStringLiteral("aaa\raa") << qsizetype(2) << qsizetype(0);
-    QTest::newRow("typing replaces a selection") << mixed << qsizetype(0) << QStringList{"Shift+End", "x"} << QStringLiteral("x\r\naa\naaa\raa") << qsizetype(1) << qsizetype(0);
-    QTest::newRow("tab types a tab") << QStringLiteral("ab") << qsizetype(1) << QStringList{"Tab"} << QStringLiteral("a\tb") << qsizetype(2) << qsizetype(0);
+    QTest::newRow("backspace erases a crlf as one") << mixed << qsizetype(5) << QStringList { "Backspace" }
+                                                    << QStringLiteral("aaaaa\naaa\raa") << qsizetype(3) << qsizetype(0);
+    QTest::newRow("delete erases a crlf as one") << mixed << qsizetype(3) << QStringList { "Delete" }
+                                                 << QStringLiteral("aaaaa\naaa\raa") << qsizetype(3) << qsizetype(0);
+    QTest::newRow("backspace erases a lone cr") << mixed << qsizetype(12) << QStringList { "Backspace" }
+                                                << QStringLiteral("aaa\r\naa\naaaaa") << qsizetype(11) << qsizetype(0);
+    QTest::newRow("backspace erases a surrogate pair")
+        << pair << qsizetype(3) << QStringList { "Backspace" } << QStringLiteral("ab") << qsizetype(1) << qsizetype(0);
+    QTest::newRow("ctrl+backspace erases a word") << words << qsizetype(7) << QStringList { "Ctrl+Backspace" }
+                                                  << QStringLiteral("one \r\nthree") << qsizetype(4) << qsizetype(0);
+    QTest::newRow("ctrl+delete erases to the next word")
+        << words << qsizetype(0) << QStringList { "Ctrl+Del" } << QStringLiteral("two\r\nthree") << qsizetype(0)
+        << qsizetype(0);
+    QTest::newRow("delete erases a selection across breaks")
+        << mixed << qsizetype(2) << QStringList { "Shift+Down", "Shift+Down", "Delete" } << QStringLiteral("aaa\raa")
+        << qsizetype(2) << qsizetype(0);
+    QTest::newRow("typing replaces a selection") << mixed << qsizetype(0) << QStringList { "Shift+End", "x" }
+                                                 << QStringLiteral("x\r\naa\naaa\raa") << qsizetype(1) << qsizetype(0);
+    QTest::newRow("tab types a tab") << QStringLiteral("ab") << qsizetype(1) << QStringList { "Tab" }
+                                     << QStringLiteral("a\tb") << qsizetype(2) << qsizetype(0);
 
-    QTest::newRow("enter types the first break, lf") << QStringLiteral("x\ny\r\nz") << qsizetype(6) << QStringList{"Return"} << QStringLiteral("x\ny\r\nz\n") << qsizetype(7) << qsizetype(0);
-    QTest::newRow("enter types the first break, cr") << QStringLiteral("x\ry\nz") << qsizetype(1) << QStringList{"Enter"} << QStringLiteral("x\r\ry\nz") << qsizetype(2) << qsizetype(0);
-    QTest::newRow("enter types crlf without a break") << QStringLiteral("xy") << qsizetype(1) << QStringList{"Shift+Return"} << QStringLiteral("x\r\ny") << qsizetype(3) << qsizetype(0);
-    QTest::newRow("a cr typed before an lf joins it, caret after") << QStringLiteral("x\ry\nz") << qsizetype(3) << QStringList{"Return"} << QStringLiteral("x\ry\r\nz") << qsizetype(5) << qsizetype(0);
+    QTest::newRow("enter types the first break, lf")
+        << QStringLiteral("x\ny\r\nz") << qsizetype(6) << QStringList { "Return" } << QStringLiteral("x\ny\r\nz\n")
+        << qsizetype(7) << qsizetype(0);
+    QTest::newRow("enter types the first break, cr")
+        << QStringLiteral("x\ry\nz") << qsizetype(1) << QStringList { "Enter" } << QStringLiteral("x\r\ry\nz")
+        << qsizetype(2) << qsizetype(0);
+    QTest::newRow("enter types crlf without a break")
+        << QStringLiteral("xy") << qsizetype(1) << QStringList { "Shift+Return" } << QStringLiteral("x\r\ny")
+        << qsizetype(3) << qsizetype(0);
+    QTest::newRow("a cr typed before an lf joins it, caret after")
+        << QStringLiteral("x\ry\nz") << qsizetype(3) << QStringList { "Return" } << QStringLiteral("x\ry\r\nz")
+        << qsizetype(5) << qsizetype(0);
 
-    QTest::newRow("undo takes back a run of typing") << QStringLiteral("q") << qsizetype(1) << QStringList{"a", "b", "c", "Ctrl+Z"} << QStringLiteral("q") << qsizetype(1) << qsizetype(0);
-    QTest::newRow("undo stops at a typed break") << QString() << qsizetype(0) << QStringList{"a", "b", "Return", "c", "d", "Ctrl+Z"} << QStringLiteral("ab\r\n") << qsizetype(4) << qsizetype(0);
-    QTest::newRow("undo takes the break back alone") << QString() << qsizetype(0) << QStringList{"a", "b", "Return", "c", "Ctrl+Z", "Ctrl+Z"} << QStringLiteral("ab") << qsizetype(2) << qsizetype(0);
-    QTest::newRow("undo takes back a run of backspaces") << mixed << qsizetype(7) << QStringList{"Backspace", "Backspace", "Backspace", "Ctrl+Z"} << mixed << qsizetype(7) << qsizetype(0);
-    QTest::newRow("undo puts an erased crlf back whole") << mixed << qsizetype(5) << QStringList{"Backspace", "x", "Ctrl+Z", "Ctrl+Z"} << mixed << qsizetype(5) << qsizetype(0);
-    QTest::newRow("ctrl+shift+z redoes") << QString() << qsizetype(0) << QStringList{"a", "b", "Ctrl+Z", "Ctrl+Shift+Z"} << QStringLiteral("ab") << qsizetype(2) << qsizetype(0);
-    QTest::newRow("ctrl+y redoes") << mixed << qsizetype(3) << QStringList{"Delete", "Ctrl+Z", "Ctrl+Y"} << QStringLiteral("aaaaa\naaa\raa") << qsizetype(3) << qsizetype(0);
-    QTest::newRow("typing after undo forgets the redo") << QString() << qsizetype(0) << QStringList{"a", "Ctrl+Z", "b", "Ctrl+Y"} << QStringLiteral("b") << qsizetype(1) << qsizetype(0);
+    QTest::newRow("undo takes back a run of typing")
+        << QStringLiteral("q") << qsizetype(1) << QStringList { "a", "b", "c", "Ctrl+Z" } << QStringLiteral("q")
+        << qsizetype(1) << qsizetype(0);
+    QTest::newRow("undo stops at a typed break")
+        << QString() << qsizetype(0) << QStringList { "a", "b", "Return", "c", "d", "Ctrl+Z" }
+        << QStringLiteral("ab\r\n") << qsizetype(4) << qsizetype(0);
+    QTest::newRow("undo takes the break back alone")
+        << QString() << qsizetype(0) << QStringList { "a", "b", "Return", "c", "Ctrl+Z", "Ctrl+Z" }
+        << QStringLiteral("ab") << qsizetype(2) << qsizetype(0);
+    QTest::newRow("undo takes back a run of backspaces")
+        << mixed << qsizetype(7) << QStringList { "Backspace", "Backspace", "Backspace", "Ctrl+Z" } << mixed
+        << qsizetype(7) << qsizetype(0);
+    QTest::newRow("undo puts an erased crlf back whole")
+        << mixed << qsizetype(5) << QStringList { "Backspace", "x", "Ctrl+Z", "Ctrl+Z" } << mixed << qsizetype(5)
+        << qsizetype(0);
+    QTest::newRow("ctrl+shift+z redoes") << QString() << qsizetype(0)
+                                         << QStringList { "a", "b", "Ctrl+Z", "Ctrl+Shift+Z" } << QStringLiteral("ab")
+                                         << qsizetype(2) << qsizetype(0);
+    QTest::newRow("ctrl+y redoes") << mixed << qsizetype(3) << QStringList { "Delete", "Ctrl+Z", "Ctrl+Y" }
+                                   << QStringLiteral("aaaaa\naaa\raa") << qsizetype(3) << qsizetype(0);
+    QTest::newRow("typing after undo forgets the redo")
+        << QString() << qsizetype(0) << QStringList { "a", "Ctrl+Z", "b", "Ctrl+Y" } << QStringLiteral("b")
+        << qsizetype(1) << qsizetype(0);
 }
 
 void TestTextView::keys()
@@ -179,20 +232,20 @@ void TestTextView::randomEditsKeepTheExactText()
         const bool crlfBehind = at >= 2 && model.mid(at - 2, 2) == u"\r\n";
         switch (random.bounded(5)) {
         case 0:
-            press(&view, {"Return"});
+            press(&view, { "Return" });
             model.insert(at, enter);
             break;
         case 1:
-            press(&view, {"Backspace"});
+            press(&view, { "Backspace" });
             if (at > 0)
                 model.remove(crlfBehind ? at - 2 : at - 1, crlfBehind ? 2 : 1);
             break;
         case 2:
-            press(&view, {"Delete"});
+            press(&view, { "Delete" });
             model.remove(at, crlfAhead ? 2 : 1);
             break;
         default:
-            press(&view, {"q"});
+            press(&view, { "q" });
             model.insert(at, u'q');
         }
         QCOMPARE(view.text(), model);
@@ -212,18 +265,18 @@ void TestTextView::lockedRefusesEditsOnly()
     view.setLocked(true);
     clipboard()->setText(QStringLiteral("zz"));
     view.setSelStart(1);
-    press(&view, {"x", "Return", "Backspace", "Delete", "Tab", "Ctrl+V", "Ctrl+Backspace"});
+    press(&view, { "x", "Return", "Backspace", "Delete", "Tab", "Ctrl+V", "Ctrl+Backspace" });
     QInputMethodEvent composed;
     composed.setCommitString(QStringLiteral("y"));
     QApplication::sendEvent(&view, &composed);
     QCOMPARE(view.text(), text);
 
     // Selection and copy still work; cut does not.
-    press(&view, {"Shift+Right", "Shift+Right"});
+    press(&view, { "Shift+Right", "Shift+Right" });
     QCOMPARE(view.selText(), QStringLiteral("b\r\n"));
-    press(&view, {"Ctrl+X"});
+    press(&view, { "Ctrl+X" });
     QCOMPARE(view.text(), text);
-    press(&view, {"Ctrl+C"});
+    press(&view, { "Ctrl+C" });
     QCOMPARE(clipboard()->text(), QStringLiteral("b\r\n"));
 
     // Setting the text still works, and unlocking gives the keys back.
@@ -231,7 +284,7 @@ void TestTextView::lockedRefusesEditsOnly()
     QVERIFY(view.locked());
     view.setLocked(false);
     view.setSelStart(3);
-    press(&view, {"s", "Return"});
+    press(&view, { "s", "Return" });
     QCOMPARE(view.text(), QStringLiteral("news\n\ntext"));
 }
 
@@ -243,17 +296,17 @@ void TestTextView::clipboardSlicesAreExact()
     view.setSelStart(1);
     view.setSelLength(5);
     QCOMPARE(view.selText(), QStringLiteral("\r\nb\rc"));
-    press(&view, {"Ctrl+X"});
+    press(&view, { "Ctrl+X" });
     QCOMPARE(clipboard()->text(), QStringLiteral("\r\nb\rc"));
     QCOMPARE(view.text(), QStringLiteral("a\nd"));
 
     // Pasted breaks stay as they are, whatever Enter would type; one undo takes it back.
     clipboard()->setText(QStringLiteral("1\r2\r\n3\n"));
     view.setSelStart(3);
-    press(&view, {"Ctrl+V"});
+    press(&view, { "Ctrl+V" });
     QCOMPARE(view.text(), QStringLiteral("a\nd1\r2\r\n3\n"));
     QCOMPARE(view.selStart(), 10);
-    press(&view, {"Ctrl+Z"});
+    press(&view, { "Ctrl+Z" });
     QCOMPARE(view.text(), QStringLiteral("a\nd"));
 }
 
@@ -271,17 +324,28 @@ void TestTextView::shortcutKeys_data()
     const QString text = QStringLiteral("ab\r\ncd");
     const QString zz = QStringLiteral("zz");
     const QString slice = QStringLiteral("b\r\n");
-    QTest::newRow("reserved ctrl+a goes to the window") << QKeySequence(Qt::CTRL | Qt::Key_A) << true << false << qsizetype(0) << true << text << qsizetype(0) << zz;
-    QTest::newRow("reserved f1 goes to the window") << QKeySequence(Qt::Key_F1) << true << false << qsizetype(0) << true << text << qsizetype(0) << zz;
-    QTest::newRow("reserved f11 goes to the window") << QKeySequence(Qt::Key_F11) << true << false << qsizetype(3) << true << text << qsizetype(3) << zz;
-    QTest::newRow("reserved f12 goes to the window, locked") << QKeySequence(Qt::Key_F12) << true << true << qsizetype(0) << true << text << qsizetype(0) << zz;
-    QTest::newRow("ctrl+a not reserved stays here") << QKeySequence(Qt::CTRL | Qt::Key_A) << false << false << qsizetype(0) << false << text << qsizetype(6) << zz;
-    QTest::newRow("ctrl+z stays here") << QKeySequence(Qt::CTRL | Qt::Key_Z) << true << false << qsizetype(0) << false << text << qsizetype(0) << zz;
-    QTest::newRow("ctrl+x cuts here, once") << QKeySequence(Qt::CTRL | Qt::Key_X) << true << false << qsizetype(3) << false << QStringLiteral("acd") << qsizetype(0) << slice;
-    QTest::newRow("ctrl+c copies here") << QKeySequence(Qt::CTRL | Qt::Key_C) << true << false << qsizetype(3) << false << text << qsizetype(3) << slice;
-    QTest::newRow("ctrl+v pastes here, once") << QKeySequence(Qt::CTRL | Qt::Key_V) << true << false << qsizetype(3) << false << QStringLiteral("azzcd") << qsizetype(0) << zz;
-    QTest::newRow("locked ctrl+x does nothing") << QKeySequence(Qt::CTRL | Qt::Key_X) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
-    QTest::newRow("locked ctrl+v does nothing") << QKeySequence(Qt::CTRL | Qt::Key_V) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
+    QTest::newRow("reserved ctrl+a goes to the window")
+        << QKeySequence(Qt::CTRL | Qt::Key_A) << true << false << qsizetype(0) << true << text << qsizetype(0) << zz;
+    QTest::newRow("reserved f1 goes to the window")
+        << QKeySequence(Qt::Key_F1) << true << false << qsizetype(0) << true << text << qsizetype(0) << zz;
+    QTest::newRow("reserved f11 goes to the window")
+        << QKeySequence(Qt::Key_F11) << true << false << qsizetype(3) << true << text << qsizetype(3) << zz;
+    QTest::newRow("reserved f12 goes to the window, locked")
+        << QKeySequence(Qt::Key_F12) << true << true << qsizetype(0) << true << text << qsizetype(0) << zz;
+    QTest::newRow("ctrl+a not reserved stays here")
+        << QKeySequence(Qt::CTRL | Qt::Key_A) << false << false << qsizetype(0) << false << text << qsizetype(6) << zz;
+    QTest::newRow("ctrl+z stays here") << QKeySequence(Qt::CTRL | Qt::Key_Z) << true << false << qsizetype(0) << false
+                                       << text << qsizetype(0) << zz;
+    QTest::newRow("ctrl+x cuts here, once") << QKeySequence(Qt::CTRL | Qt::Key_X) << true << false << qsizetype(3)
+                                            << false << QStringLiteral("acd") << qsizetype(0) << slice;
+    QTest::newRow("ctrl+c copies here") << QKeySequence(Qt::CTRL | Qt::Key_C) << true << false << qsizetype(3) << false
+                                        << text << qsizetype(3) << slice;
+    QTest::newRow("ctrl+v pastes here, once") << QKeySequence(Qt::CTRL | Qt::Key_V) << true << false << qsizetype(3)
+                                              << false << QStringLiteral("azzcd") << qsizetype(0) << zz;
+    QTest::newRow("locked ctrl+x does nothing")
+        << QKeySequence(Qt::CTRL | Qt::Key_X) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
+    QTest::newRow("locked ctrl+v does nothing")
+        << QKeySequence(Qt::CTRL | Qt::Key_V) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
 }
 
 void TestTextView::shortcutKeys()
@@ -304,8 +368,8 @@ void TestTextView::shortcutKeys()
     connect(action, &QAction::triggered, &shown.window, [&fired] { ++fired; });
     TextView &view = *shown.view;
     if (reserve) {
-        view.setReservedShortcuts({QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::Key_F1),
-                                   QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F12)});
+        view.setReservedShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::Key_F1),
+            QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F12) });
     }
     shown.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&shown.window));
@@ -349,7 +413,7 @@ void TestTextView::wrapsAtWordsOrAnywhere()
             ++wordRows;
             // A wrapped row of words ends after a whole word and its space.
             QVERIFY2(row.start + row.length == words.size() || words[row.start + row.length - 1] == u' ',
-                     qPrintable(words.mid(row.start, row.length)));
+                qPrintable(words.mid(row.start, row.length)));
             QVERIFY(row.start == 0 || words[row.start - 1] == u' ');
         } else {
             ++unbrokenRows;
@@ -390,7 +454,8 @@ void TestTextView::alignmentAppliesToWrappedRows()
             QVERIFY2(std::abs(row.right - first.right) < 1, qPrintable(QString::number(row.right)));
             break;
         default:
-            QVERIFY2(std::abs((row.left + row.right) - (first.left + first.right)) < 2, qPrintable(QString::number(row.left)));
+            QVERIFY2(std::abs((row.left + row.right) - (first.left + first.right)) < 2,
+                qPrintable(QString::number(row.left)));
         }
     }
     // The short line does move: it is not left-aligned unless asked.
@@ -436,20 +501,20 @@ void TestTextView::rowsFollowUndoAndRedo()
         return found;
     };
     const QList<qsizetype> before = starts();
-    QCOMPARE(before, (QList<qsizetype>{0, 4, 9, 15}));
+    QCOMPARE(before, (QList<qsizetype> { 0, 4, 9, 15 }));
 
     // A paste of lines in the middle line, a typed character, and their undo and redo.
     clipboard()->setText(QStringLiteral("A\nB\n"));
     view.setSelStart(5);
-    press(&view, {"Ctrl+V", "x"});
+    press(&view, { "Ctrl+V", "x" });
     const QList<qsizetype> edited = starts();
-    QCOMPARE(edited, (QList<qsizetype>{0, 4, 7, 9, 14, 20}));
-    press(&view, {"Ctrl+Z"});
+    QCOMPARE(edited, (QList<qsizetype> { 0, 4, 7, 9, 14, 20 }));
+    press(&view, { "Ctrl+Z" });
     QCOMPARE(view.visibleLines()[3].length, 2);
-    press(&view, {"Ctrl+Z"});
+    press(&view, { "Ctrl+Z" });
     QCOMPARE(starts(), before);
     QCOMPARE(view.visibleLines()[1].length, 3);
-    press(&view, {"Ctrl+Y", "Ctrl+Y"});
+    press(&view, { "Ctrl+Y", "Ctrl+Y" });
     QCOMPARE(starts(), edited);
     QCOMPARE(view.text(), QStringLiteral("one\ntA\nB\nxwo\r\nthree\rfour"));
 }
@@ -459,7 +524,8 @@ void TestTextView::scrollBarCoversTheWrappedDocument()
     ShownView shown;
     TextView &view = *shown.view;
     // Each line wraps into several rows.
-    const QString line = QStringLiteral("lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor ");
+    const QString line
+        = QStringLiteral("lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor ");
     QString text;
     for (int i = 0; i < 200; ++i)
         text += line + line + QString::number(i) + QLatin1Char('\n');
@@ -480,9 +546,9 @@ void TestTextView::scrollBarCoversTheWrappedDocument()
 
     // Ctrl+End from the top goes there too, and Page Up comes back a page.
     bar->setValue(0);
-    press(&view, {"Ctrl+End"});
+    press(&view, { "Ctrl+End" });
     QCOMPARE(bar->value(), bar->maximum());
-    press(&view, {"PgUp"});
+    press(&view, { "PgUp" });
     QCOMPARE(bar->value(), bar->maximum() - bar->pageStep());
 }
 
@@ -498,30 +564,30 @@ void TestTextView::longLine()
     view.setText(text);
     // Typing keeps the view where it is, with the caret some rows above the bottom.
     view.setSelStart(7 + line.size() / 2);
-    press(&view, {"Up", "Up", "Up"});
+    press(&view, { "Up", "Up", "Up" });
     const qsizetype middle = view.selStart();
     const qsizetype topRow = view.visibleLines().front().start;
-    press(&view, {"x"});
+    press(&view, { "x" });
     QCOMPARE(view.visibleLines().front().start, topRow);
-    press(&view, {"y"});
+    press(&view, { "y" });
     QString expected = text;
     expected.insert(middle, QStringLiteral("xy"));
     QCOMPARE(view.text(), expected);
 
     // Home and End stay on the caret's display row, which is on screen.
-    press(&view, {"Home"});
+    press(&view, { "Home" });
     const qsizetype rowStart = view.selStart();
     QVERIFY(rowStart <= middle && rowStart > middle - 200);
-    press(&view, {"Shift+End"});
+    press(&view, { "Shift+End" });
     QVERIFY(view.selStart() + view.selLength() > middle + 2);
     QVERIFY(!view.selText().contains(u'\n'));
     const QList<TextView::DisplayLine> rows = view.visibleLines();
     QVERIFY(std::any_of(rows.begin(), rows.end(), [rowStart](const auto &row) { return row.start == rowStart; }));
 
     // The line is still one line: Down from its last row goes to the next line.
-    press(&view, {"Ctrl+Home", "Down", "Ctrl+Z"});
+    press(&view, { "Ctrl+Home", "Down", "Ctrl+Z" });
     QCOMPARE(view.text(), text);
-    press(&view, {"Ctrl+End", "Up", "End", "Right"});
+    press(&view, { "Ctrl+End", "Up", "End", "Right" });
     QCOMPARE(view.selStart(), text.size() - 4);
 }
 
@@ -538,7 +604,8 @@ void TestTextView::mouseSelects()
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, secondRow);
     QCOMPARE(view.selStart(), 12);
     QCOMPARE(view.selLength(), 0);
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(secondRow.x(), rowHeight * 2 + rowHeight / 2));
+    QTest::mouseClick(
+        view.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(secondRow.x(), rowHeight * 2 + rowHeight / 2));
     QCOMPARE(view.selText(), QStringLiteral("gamma\n"));
 
     // A double click selects the word, a third click the line with its break.
@@ -551,7 +618,7 @@ void TestTextView::mouseSelects()
     // Dragging selects from where the button went down.
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(int(rows[0].left) + 1, rowHeight / 2));
     QMouseEvent move(QEvent::MouseMove, QPointF(secondRow), view.viewport()->mapToGlobal(QPointF(secondRow)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &move);
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, secondRow);
     QCOMPARE(view.selText(), QStringLiteral("alpha beta\r\n"));
@@ -601,24 +668,25 @@ void TestTextView::contextMenuActsAsItCan()
         }
         return names;
     };
-    QCOMPARE(enabled(), (QStringList{"Paste", "Select All"}));
+    QCOMPARE(enabled(), (QStringList { "Paste", "Select All" }));
     view.setSelStart(1);
     view.setSelLength(3);
-    QCOMPARE(enabled(), (QStringList{"Cut", "Copy", "Paste", "Delete", "Select All"}));
+    QCOMPARE(enabled(), (QStringList { "Cut", "Copy", "Paste", "Delete", "Select All" }));
     view.setLocked(true);
-    QCOMPARE(enabled(), (QStringList{"Copy", "Select All"}));
+    QCOMPARE(enabled(), (QStringList { "Copy", "Select All" }));
     view.setLocked(false);
 
     // Delete takes the selection out as one step.
     std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
     const QList<QAction *> actions = menu->actions();
     const auto named = [&actions](const QString &name) {
-        return *std::find_if(actions.begin(), actions.end(), [&name](QAction *a) { return a->text().remove(u'&') == name; });
+        return *std::find_if(
+            actions.begin(), actions.end(), [&name](QAction *a) { return a->text().remove(u'&') == name; });
     };
     named(QStringLiteral("Delete"))->trigger();
     QCOMPARE(view.text(), QStringLiteral("acd"));
-    QCOMPARE(enabled(), (QStringList{"Undo", "Paste", "Select All"}));
-    press(&view, {"Ctrl+Z"});
+    QCOMPARE(enabled(), (QStringList { "Undo", "Paste", "Select All" }));
+    press(&view, { "Ctrl+Z" });
     QCOMPARE(view.text(), QStringLiteral("ab\r\ncd"));
 }
 
