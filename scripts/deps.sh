@@ -42,7 +42,7 @@ packages=(
   # package: Debian's package checker, a reader for the manual page, and gio, which
   # says what a file manager offers for a file type
   lintian man-db libglib2.0-bin
-  # test: the licence of every file, as the REUSE specification asks
+  # test: the licence of every file, checked by the REUSE tool
   reuse
 )
 
