@@ -5,6 +5,7 @@
 #include "text_area_accessible.h"
 
 #include "plain_text_area.h"
+#include "text_view_accessible.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -15,15 +16,6 @@ namespace scribix::platform {
 namespace {
 
 QAccessible::UpdateHandler nextHandler = nullptr;
-
-// The accessibility bus carries text as C strings, which end at the first NUL: a file
-// "abc\0def" read as "abc". Each NUL goes as U+2400 SYMBOL FOR NULL, one character for
-// one, so that every offset stays where it is.
-QString spoken(QString text)
-{
-    text.replace(QChar(0), QChar(0x2400));
-    return text;
-}
 
 } // namespace
 
@@ -66,7 +58,7 @@ QAccessible::State TextAreaAccessible::state() const
 QString TextAreaAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value)
-        return spoken(area()->text());
+        return textview::spokenText(area()->text());
     return QAccessibleWidget::text(type);
 }
 
@@ -123,7 +115,7 @@ QString TextAreaAccessible::text(int startOffset, int endOffset) const
     const QString text = area()->text();
     const int from = std::clamp(startOffset, 0, int(text.size()));
     const int to = endOffset < 0 ? int(text.size()) : std::clamp(endOffset, from, int(text.size()));
-    return spoken(text.mid(from, to - from));
+    return textview::spokenText(text.mid(from, to - from));
 }
 
 int TextAreaAccessible::characterCount() const
@@ -220,7 +212,7 @@ void TextAreaAccessible::mapEvent(QAccessibleEvent *event)
         const auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
         const int from = inserted->changePosition();
         area->forgetFrom(from);
-        const QString text = spoken(area->exactText(from, from + int(inserted->textInserted().size())));
+        const QString text = textview::spokenText(area->exactText(from, from + int(inserted->textInserted().size())));
         QAccessibleTextInsertEvent mapped(area, exact(from), text);
         forward(&mapped);
         return;
@@ -228,7 +220,8 @@ void TextAreaAccessible::mapEvent(QAccessibleEvent *event)
     case QAccessible::TextRemoved: {
         const auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
         area->forgetFrom(removed->changePosition());
-        QAccessibleTextRemoveEvent mapped(area, exact(removed->changePosition()), spoken(removed->textRemoved()));
+        QAccessibleTextRemoveEvent mapped(
+            area, exact(removed->changePosition()), textview::spokenText(removed->textRemoved()));
         forward(&mapped);
         return;
     }
@@ -236,8 +229,8 @@ void TextAreaAccessible::mapEvent(QAccessibleEvent *event)
         const auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
         const int from = updated->changePosition();
         area->forgetFrom(from);
-        const QString text = spoken(area->exactText(from, from + int(updated->textInserted().size())));
-        QAccessibleTextUpdateEvent mapped(area, exact(from), spoken(updated->textRemoved()), text);
+        const QString text = textview::spokenText(area->exactText(from, from + int(updated->textInserted().size())));
+        QAccessibleTextUpdateEvent mapped(area, exact(from), textview::spokenText(updated->textRemoved()), text);
         forward(&mapped);
         return;
     }
