@@ -5,7 +5,6 @@
 #include "text_area_accessible.h"
 
 #include "plain_text_area.h"
-#include "text_view_accessible.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -20,8 +19,13 @@ QAccessible::UpdateHandler nextHandler = nullptr;
 } // namespace
 
 TextAreaAccessible::TextAreaAccessible(PlainTextArea *area)
-    : QAccessibleWidget(area, QAccessible::EditableText)
+    : ExactTextAccessible(area)
 {
+}
+
+bool TextAreaAccessible::isLocked() const
+{
+    return area()->locked();
 }
 
 PlainTextArea *TextAreaAccessible::area() const
@@ -34,32 +38,6 @@ QTextCursor TextAreaAccessible::cursorAt(int offset) const
     QTextCursor cursor(area()->document());
     cursor.setPosition(area()->toDocument(offset));
     return cursor;
-}
-
-void *TextAreaAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface *>(this);
-    if (type == QAccessible::EditableTextInterface)
-        return static_cast<QAccessibleEditableTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
-}
-
-QAccessible::State TextAreaAccessible::state() const
-{
-    QAccessible::State state = QAccessibleWidget::state();
-    state.multiLine = true;
-    state.selectableText = true;
-    state.readOnly = area()->locked();
-    state.editable = !area()->locked();
-    return state;
-}
-
-QString TextAreaAccessible::text(QAccessible::Text type) const
-{
-    if (type == QAccessible::Value)
-        return textview::spokenText(area()->text());
-    return QAccessibleWidget::text(type);
 }
 
 void TextAreaAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
@@ -75,11 +53,6 @@ void TextAreaAccessible::selection(int selectionIndex, int *startOffset, int *en
 int TextAreaAccessible::selectionCount() const
 {
     return area()->textCursor().hasSelection() ? 1 : 0;
-}
-
-void TextAreaAccessible::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
 }
 
 void TextAreaAccessible::removeSelection(int selectionIndex)
@@ -155,24 +128,6 @@ void TextAreaAccessible::scrollToSubstring(int startIndex, int endIndex)
     const QRect shown = area()->viewport()->rect();
     if (!shown.contains(area()->cursorRect(cursorAt(startIndex))))
         area()->verticalScrollBar()->setValue(line);
-}
-
-QString TextAreaAccessible::attributes(int offset, int *startOffset, int *endOffset) const
-{
-    Q_UNUSED(offset);
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return {};
-}
-
-void TextAreaAccessible::deleteText(int startOffset, int endOffset)
-{
-    replaceText(startOffset, endOffset, QString());
-}
-
-void TextAreaAccessible::insertText(int offset, const QString &text)
-{
-    replaceText(offset, offset, text);
 }
 
 // Like typing: nothing while the text area is locked.

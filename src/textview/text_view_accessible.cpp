@@ -25,18 +25,12 @@ QAccessibleInterface *textViewAccessible(const QString &className, QObject *obje
     return new TextViewAccessible(static_cast<TextView *>(object));
 }
 
-TextViewAccessible::TextViewAccessible(TextView *view)
-    : QAccessibleWidget(view, QAccessible::EditableText)
+ExactTextAccessible::ExactTextAccessible(QWidget *widget)
+    : QAccessibleWidget(widget, QAccessible::EditableText)
 {
-    view->m_heard = true;
 }
 
-TextView *TextViewAccessible::view() const
-{
-    return static_cast<TextView *>(widget());
-}
-
-void *TextViewAccessible::interface_cast(QAccessible::InterfaceType type)
+void *ExactTextAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface *>(this);
@@ -45,21 +39,60 @@ void *TextViewAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
-QAccessible::State TextViewAccessible::state() const
+QAccessible::State ExactTextAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
     state.multiLine = true;
     state.selectableText = true;
-    state.readOnly = view()->locked();
-    state.editable = !view()->locked();
+    state.readOnly = isLocked();
+    state.editable = !isLocked();
     return state;
 }
 
-QString TextViewAccessible::text(QAccessible::Text type) const
+QString ExactTextAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value)
-        return spokenText(view()->text());
+        return text(0, -1);
     return QAccessibleWidget::text(type);
+}
+
+void ExactTextAccessible::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+
+QString ExactTextAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+{
+    Q_UNUSED(offset);
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+void ExactTextAccessible::deleteText(int startOffset, int endOffset)
+{
+    replaceText(startOffset, endOffset, QString());
+}
+
+void ExactTextAccessible::insertText(int offset, const QString &text)
+{
+    replaceText(offset, offset, text);
+}
+
+TextViewAccessible::TextViewAccessible(TextView *view)
+    : ExactTextAccessible(view)
+{
+    view->m_heard = true;
+}
+
+bool TextViewAccessible::isLocked() const
+{
+    return view()->locked();
+}
+
+TextView *TextViewAccessible::view() const
+{
+    return static_cast<TextView *>(widget());
 }
 
 void TextViewAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
@@ -74,11 +107,6 @@ void TextViewAccessible::selection(int selectionIndex, int *startOffset, int *en
 int TextViewAccessible::selectionCount() const
 {
     return view()->selLength() > 0 ? 1 : 0;
-}
-
-void TextViewAccessible::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
 }
 
 void TextViewAccessible::removeSelection(int selectionIndex)
@@ -208,24 +236,6 @@ void TextViewAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
     Q_UNUSED(endIndex);
     view()->setSelStart(startIndex);
-}
-
-QString TextViewAccessible::attributes(int offset, int *startOffset, int *endOffset) const
-{
-    Q_UNUSED(offset);
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return {};
-}
-
-void TextViewAccessible::deleteText(int startOffset, int endOffset)
-{
-    replaceText(startOffset, endOffset, QString());
-}
-
-void TextViewAccessible::insertText(int offset, const QString &text)
-{
-    replaceText(offset, offset, text);
 }
 
 // Like typing: nothing while the view is locked.
