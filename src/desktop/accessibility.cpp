@@ -10,6 +10,7 @@
 
 #include "textview/plain_text_area.h"
 #include "textview/text_area_accessible.h"
+#include "textview/text_view_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QFrame>
@@ -158,6 +159,8 @@ QAccessibleInterface *roleFactory(const QString &className, QObject *object)
         return new QueuedPressButton(static_cast<QToolButton *>(widget));
     if (className == QLatin1String(StatusBar::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    if (QAccessibleInterface *view = textview::textViewAccessible(className, object))
+        return view;
     if (className == QLatin1String(PlainTextArea::staticMetaObject.className()))
         return new TextAreaAccessible(static_cast<PlainTextArea *>(widget));
     // A window built on a plain widget (the calculator, the printing window) would

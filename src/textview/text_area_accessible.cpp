@@ -16,20 +16,16 @@ namespace {
 
 QAccessible::UpdateHandler nextHandler = nullptr;
 
-// The accessibility bus carries text as C strings, which end at the first NUL: a file
-// "abc\0def" read as "abc". Each NUL goes as U+2400 SYMBOL FOR NULL, one character for
-// one, so that every offset stays where it is.
-QString spoken(QString text)
-{
-    text.replace(QChar(0), QChar(0x2400));
-    return text;
-}
-
 } // namespace
 
 TextAreaAccessible::TextAreaAccessible(PlainTextArea *area)
-    : QAccessibleWidget(area, QAccessible::EditableText)
+    : ExactTextAccessible(area)
 {
+}
+
+bool TextAreaAccessible::isLocked() const
+{
+    return area()->locked();
 }
 
 PlainTextArea *TextAreaAccessible::area() const
@@ -42,32 +38,6 @@ QTextCursor TextAreaAccessible::cursorAt(int offset) const
     QTextCursor cursor(area()->document());
     cursor.setPosition(area()->toDocument(offset));
     return cursor;
-}
-
-void *TextAreaAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface *>(this);
-    if (type == QAccessible::EditableTextInterface)
-        return static_cast<QAccessibleEditableTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
-}
-
-QAccessible::State TextAreaAccessible::state() const
-{
-    QAccessible::State state = QAccessibleWidget::state();
-    state.multiLine = true;
-    state.selectableText = true;
-    state.readOnly = area()->locked();
-    state.editable = !area()->locked();
-    return state;
-}
-
-QString TextAreaAccessible::text(QAccessible::Text type) const
-{
-    if (type == QAccessible::Value)
-        return spoken(area()->text());
-    return QAccessibleWidget::text(type);
 }
 
 void TextAreaAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
@@ -83,11 +53,6 @@ void TextAreaAccessible::selection(int selectionIndex, int *startOffset, int *en
 int TextAreaAccessible::selectionCount() const
 {
     return area()->textCursor().hasSelection() ? 1 : 0;
-}
-
-void TextAreaAccessible::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
 }
 
 void TextAreaAccessible::removeSelection(int selectionIndex)
@@ -123,7 +88,7 @@ QString TextAreaAccessible::text(int startOffset, int endOffset) const
     const QString text = area()->text();
     const int from = std::clamp(startOffset, 0, int(text.size()));
     const int to = endOffset < 0 ? int(text.size()) : std::clamp(endOffset, from, int(text.size()));
-    return spoken(text.mid(from, to - from));
+    return textview::spokenText(text.mid(from, to - from));
 }
 
 int TextAreaAccessible::characterCount() const
@@ -165,24 +130,6 @@ void TextAreaAccessible::scrollToSubstring(int startIndex, int endIndex)
         area()->verticalScrollBar()->setValue(line);
 }
 
-QString TextAreaAccessible::attributes(int offset, int *startOffset, int *endOffset) const
-{
-    Q_UNUSED(offset);
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return {};
-}
-
-void TextAreaAccessible::deleteText(int startOffset, int endOffset)
-{
-    replaceText(startOffset, endOffset, QString());
-}
-
-void TextAreaAccessible::insertText(int offset, const QString &text)
-{
-    replaceText(offset, offset, text);
-}
-
 // Like typing: nothing while the text area is locked.
 void TextAreaAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
@@ -220,7 +167,7 @@ void TextAreaAccessible::mapEvent(QAccessibleEvent *event)
         const auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
         const int from = inserted->changePosition();
         area->forgetFrom(from);
-        const QString text = spoken(area->exactText(from, from + int(inserted->textInserted().size())));
+        const QString text = textview::spokenText(area->exactText(from, from + int(inserted->textInserted().size())));
         QAccessibleTextInsertEvent mapped(area, exact(from), text);
         forward(&mapped);
         return;
@@ -228,7 +175,8 @@ void TextAreaAccessible::mapEvent(QAccessibleEvent *event)
     case QAccessible::TextRemoved: {
         const auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
         area->forgetFrom(removed->changePosition());
-        QAccessibleTextRemoveEvent mapped(area, exact(removed->changePosition()), spoken(removed->textRemoved()));
+        QAccessibleTextRemoveEvent mapped(
+            area, exact(removed->changePosition()), textview::spokenText(removed->textRemoved()));
         forward(&mapped);
         return;
     }
@@ -236,8 +184,8 @@ void TextAreaAccessible::mapEvent(QAccessibleEvent *event)
         const auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
         const int from = updated->changePosition();
         area->forgetFrom(from);
-        const QString text = spoken(area->exactText(from, from + int(updated->textInserted().size())));
-        QAccessibleTextUpdateEvent mapped(area, exact(from), spoken(updated->textRemoved()), text);
+        const QString text = textview::spokenText(area->exactText(from, from + int(updated->textInserted().size())));
+        QAccessibleTextUpdateEvent mapped(area, exact(from), textview::spokenText(updated->textRemoved()), text);
         forward(&mapped);
         return;
     }

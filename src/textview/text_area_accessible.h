@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include <QAccessibleWidget>
+#include "text_view_accessible.h"
 
 namespace scribix::platform {
 
@@ -14,9 +14,7 @@ class PlainTextArea;
 // the area shows it in pieces and CRLF as its two characters, with every offset counted
 // in that text, both in what it is asked and in the events Qt sends about edits and the
 // caret, which Qt counts in its document.
-class TextAreaAccessible final : public QAccessibleWidget,
-                                 public QAccessibleTextInterface,
-                                 public QAccessibleEditableTextInterface
+class TextAreaAccessible final : public textview::ExactTextAccessible
 {
 public:
     explicit TextAreaAccessible(PlainTextArea *area);
@@ -24,13 +22,8 @@ public:
     // Routes every accessibility event through the mapping of the text area's offsets.
     static void installEventMapping();
 
-    void *interface_cast(QAccessible::InterfaceType type) override;
-    QAccessible::State state() const override;
-    QString text(QAccessible::Text type) const override;
-
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
     int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
     void removeSelection(int selectionIndex) override;
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
@@ -40,11 +33,11 @@ public:
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
-    void deleteText(int startOffset, int endOffset) override;
-    void insertText(int offset, const QString &text) override;
     void replaceText(int startOffset, int endOffset, const QString &text) override;
+
+protected:
+    bool isLocked() const override;
 
 private:
     static void mapEvent(QAccessibleEvent *event);

@@ -4,6 +4,9 @@
 
 #include "text_view.h"
 
+#include "text_view_accessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -30,6 +33,9 @@ namespace {
 
 // Room between the viewport's edges and the text.
 constexpr qreal margin = 4;
+// Where accessibility events go; see TextView::setAccessibilitySink.
+void (*accessibilitySink)(QAccessibleEvent *event) = QAccessible::updateAccessibility;
+
 // Time the idle pass may take before it lets events through.
 constexpr qint64 wrapSliceNs = 8'000'000;
 
@@ -501,6 +507,39 @@ QList<TextView::DisplayLine> TextView::visibleLines() const
 
 // ---- Scrolling ----
 
+QRect TextView::characterRect(qsizetype position) const
+{
+    Row row = m_top;
+    qreal top = 0;
+    do {
+        const QTextLine shown = layoutOf(row.line, row.segment).lineAt(row.row);
+        const qsizetype start = rowStart(row);
+        const qsizetype end = rowEnd(row);
+        if (position >= start && (position < end || (position == end && end == lineEnd(row.line)))) {
+            const qsizetype segmentStart = m_store.lineStart(row.line) + line(row.line).segments[row.segment].from;
+            const qreal x = shown.cursorToX(int(position - segmentStart));
+            // A line break, or the end of the text, is as wide as an average character.
+            const qreal next = position < end ? shown.cursorToX(int(position + 1 - segmentStart)) : x + m_charWidth;
+            return QRectF(
+                QPointF(margin + std::min(x, next), top), QPointF(margin + std::max(x, next), top + shown.height()))
+                .toRect();
+        }
+        top += shown.height();
+    } while (top < viewport()->height() && nextRow(row));
+    return {};
+}
+
+qsizetype TextView::positionOnScreen(QPoint point) const
+{
+    if (!viewport()->rect().contains(point))
+        return -1;
+    qreal top = 0;
+    const std::optional<Row> row = rowAt(point.y(), &top);
+    if (!row || point.y() >= top + layoutOf(row->line, row->segment).lineAt(row->row).height())
+        return -1;
+    return positionAt(*row, point.x());
+}
+
 qint64 TextView::rowsBefore(qsizetype index) const
 {
     if (!m_blockRowsValid) {
@@ -831,6 +870,17 @@ void TextView::moveCaret(qsizetype position, bool select, bool keepX)
     ensureCaretVisible();
     if (oldAnchor != m_anchor || oldCaret != m_caret)
         emit selectionChanged();
+    if (!heard())
+        return;
+    if (oldCaret != m_caret) {
+        QAccessibleTextCursorEvent moved(this, int(m_caret));
+        accessibilitySink(&moved);
+    }
+    if ((oldAnchor != m_anchor || oldCaret != m_caret) && (oldAnchor != oldCaret || m_anchor != m_caret)) {
+        QAccessibleTextSelectionEvent selected(this, int(selStart()), int(selStart() + selLength()));
+        selected.setCursorPosition(int(m_caret));
+        accessibilitySink(&selected);
+    }
 }
 
 bool TextView::moveByKey(QKeyEvent *event)
@@ -923,8 +973,12 @@ void TextView::edit(qsizetype position, qsizetype length, QStringView text, Edit
         if (auto found = m_lines.find(edited); found != m_lines.end() && found->second.segments.size() > 1)
             kept = std::move(found->second);
     }
+    // What a screen reader is told the edit took out: read only while one listens.
+    const QString removed = heard() ? m_store.text(position, length) : QString();
+    const qsizetype untouched = m_store.length() - std::clamp<qsizetype>(length, 0, m_store.length() - position);
     m_history.edit(position, length, text, kind);
     afterStoreChange(first, last, linesBefore);
+    announceEdit(position, removed, m_store.length() - untouched);
     if (kept && m_store.lineCount() == linesBefore) {
         // An edit right at a segment's start may move the end of the segment before.
         const qsizetype segment = offset / segmentLength;
@@ -967,6 +1021,45 @@ void TextView::afterStoreChange(qsizetype first, qsizetype last, qsizetype lines
         m_top = { std::min(m_top.line, last + delta), 0, 0 };
     scheduleWrap(first);
     emit textChanged();
+}
+
+// Tells a screen reader what an edit at position took out and put in, both in the exact
+// text's characters.
+void TextView::announceEdit(qsizetype position, const QString &removed, qsizetype insertedLength)
+{
+    if (!heard())
+        return;
+    const QString inserted = spokenText(m_store.text(position, insertedLength));
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, int(position), inserted);
+        accessibilitySink(&event);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, int(position), spokenText(removed));
+        accessibilitySink(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, int(position), spokenText(removed), inserted);
+        accessibilitySink(&event);
+    }
+}
+
+void TextView::setAccessibilitySink(void (*sink)(QAccessibleEvent *event))
+{
+    accessibilitySink = sink ? sink : QAccessible::updateAccessibility;
+}
+
+bool TextView::heard() const
+{
+    return m_heard || QAccessible::isActive();
+}
+
+void TextView::replaceRange(qsizetype position, qsizetype length, QStringView text)
+{
+    if (m_locked)
+        return;
+    const qsizetype from = snap(std::clamp<qsizetype>(position, 0, m_store.length()));
+    m_anchor = from;
+    m_caret = snap(std::clamp<qsizetype>(position + std::max<qsizetype>(0, length), from, m_store.length()));
+    replaceSelection(text, EditKind::Other);
 }
 
 void TextView::replaceSelection(QStringView text, EditKind kind)
@@ -1054,8 +1147,11 @@ void TextView::takeStep(UndoHistory::Span span, const std::function<std::optiona
 {
     const auto [first, last] = linesTouched(span.position, span.length);
     const qsizetype linesBefore = m_store.lineCount();
+    const QString removed = heard() ? m_store.text(span.position, span.length) : QString();
+    const qsizetype kept = m_store.length() - span.length;
     if (const std::optional<qsizetype> caret = step()) {
         afterStoreChange(first, last, linesBefore);
+        announceEdit(span.position, removed, m_store.length() - kept);
         moveCaret(snap(*caret), false);
     }
 }

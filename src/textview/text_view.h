@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QAccessibleEvent;
 class QMenu;
 class QTextLayout;
 
@@ -92,6 +93,15 @@ public:
     };
     // The display lines on screen, from the top of the viewport down.
     QList<DisplayLine> visibleLines() const;
+    // The box of the character at position in viewport coordinates, an empty rectangle
+    // when it is not on screen.
+    QRect characterRect(qsizetype position) const;
+    // The position at point in the viewport, -1 where no display line is shown.
+    qsizetype positionOnScreen(QPoint point) const;
+    // Replaces length units at position with text as one edit, the caret after it;
+    // nothing while locked.
+    void replaceRange(qsizetype position, qsizetype length, QStringView text);
+
     // Whether every line has been laid out at the current width, so that the scroll bar
     // covers the whole document exactly.
     bool wrapComplete() const;
@@ -109,6 +119,11 @@ public:
     QMenu *createStandardContextMenu();
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // Where the views send their accessibility events (edits, caret and selection
+    // moves): QAccessible::updateAccessibility unless set otherwise, which drops them
+    // while no assistive technology is active. nullptr puts that back.
+    static void setAccessibilitySink(void (*sink)(QAccessibleEvent *event));
 
 signals:
     void textChanged();
@@ -203,6 +218,7 @@ private:
     void edit(qsizetype position, qsizetype length, QStringView text, EditKind kind);
     void takeStep(UndoHistory::Span span, const std::function<std::optional<qsizetype>()> &step);
     void afterStoreChange(qsizetype position, qsizetype removedLines, qsizetype addedLines);
+    void announceEdit(qsizetype position, const QString &removed, qsizetype insertedLength);
     void resetAfterNewText();
     void updatePrimarySelection() const;
     void restartBlink();
@@ -247,6 +263,12 @@ private:
     // The advance of each printable ASCII character in the font.
     std::array<qreal, 128> m_asciiAdvance {};
     bool m_syncing = false;
+    // Whether edits are told to a screen reader: once one has asked for the view's
+    // accessible interface, or accessibility is on; otherwise what an edit takes out is
+    // not copied for nobody.
+    bool m_heard = false;
+    bool heard() const;
+    friend class TextViewAccessible;
 };
 
 } // namespace scribix::textview

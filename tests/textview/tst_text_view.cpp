@@ -3,9 +3,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "textview/text_view.h"
+#include "textview/text_view_accessible.h"
 
 #include "exact_text.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +21,57 @@
 using scribix::textview::TextView;
 
 namespace {
+
+// The accessibility events the views send, while a test listens.
+struct SeenEvent {
+    QAccessible::Event type;
+    int position = -1;
+    QString removed;
+    QString inserted;
+    bool operator==(const SeenEvent &) const = default;
+};
+QList<SeenEvent> seenEvents;
+
+void listenToAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(scribix::textview::textViewAccessible);
+        TextView::setAccessibilitySink([](QAccessibleEvent *event) {
+            switch (event->type()) {
+            case QAccessible::TextInserted: {
+                const auto *e = static_cast<QAccessibleTextInsertEvent *>(event);
+                seenEvents.append({ e->type(), e->changePosition(), {}, e->textInserted() });
+                break;
+            }
+            case QAccessible::TextRemoved: {
+                const auto *e = static_cast<QAccessibleTextRemoveEvent *>(event);
+                seenEvents.append({ e->type(), e->changePosition(), e->textRemoved(), {} });
+                break;
+            }
+            case QAccessible::TextUpdated: {
+                const auto *e = static_cast<QAccessibleTextUpdateEvent *>(event);
+                seenEvents.append({ e->type(), e->changePosition(), e->textRemoved(), e->textInserted() });
+                break;
+            }
+            case QAccessible::TextCaretMoved:
+                seenEvents.append(
+                    { event->type(), static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition(), {}, {} });
+                break;
+            default:
+                break;
+            }
+        });
+        return true;
+    }();
+    Q_UNUSED(installed);
+    seenEvents.clear();
+}
+
+QAccessibleTextInterface *readerOf(TextView *view)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view);
+    return accessible ? accessible->textInterface() : nullptr;
+}
 
 QClipboard *clipboard()
 {
@@ -73,6 +126,11 @@ private slots:
     void mouseSelects();
     void inputMethodCommits();
     void contextMenuActsAsItCan();
+    void accessibleTextReadsTheStore_data();
+    void accessibleTextReadsTheStore();
+    void accessibleEventsCountTheExactText();
+    void accessibleCharacterBoxesOnScreen();
+    void accessibleEditsRefusedWhenLocked();
 };
 
 void TestTextView::keys_data()
@@ -688,6 +746,156 @@ void TestTextView::contextMenuActsAsItCan()
     QCOMPARE(enabled(), (QStringList { "Undo", "Paste", "Select All" }));
     press(&view, { "Ctrl+Z" });
     QCOMPARE(view.text(), QStringLiteral("ab\r\ncd"));
+}
+
+// A screen reader reads the text a slice at a time, in the exact string's characters: a
+// line is the store's line, whatever its break, and a NUL is read as U+2400.
+void TestTextView::accessibleTextReadsTheStore_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+
+    const QString mixed = QStringLiteral("ab\r\ncd\nef\rg");
+    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b c\r\n");
+    const QString longLine = QString(100'000, u'x') + QStringLiteral(" word\nz");
+    const int line = QAccessible::LineBoundary;
+    QTest::newRow("line with its crlf") << mixed << 1 << line << QStringLiteral("ab\r\n") << 0 << 4;
+    QTest::newRow("line with its lf") << mixed << 5 << line << QStringLiteral("cd\n") << 4 << 7;
+    QTest::newRow("line with its lone cr") << mixed << 8 << line << QStringLiteral("ef\r") << 7 << 10;
+    QTest::newRow("last line at the very end") << mixed << 11 << line << QStringLiteral("g") << 10 << 11;
+    QTest::newRow("between cr and lf is the line before") << mixed << 3 << line << QStringLiteral("ab\r\n") << 0 << 4;
+    QTest::newRow("nul as a symbol in its line") << withNul << 3 << line << QStringLiteral("a\u2400b c\r\n") << 0 << 7;
+    QTest::newRow("nul as one character")
+        << withNul << 1 << int(QAccessible::CharBoundary) << QStringLiteral("\u2400") << 1 << 2;
+    QTest::newRow("word after a nul") << withNul << 4 << int(QAccessible::WordBoundary) << QStringLiteral("c") << 4
+                                      << 5;
+    QTest::newRow("word at the end of a long line")
+        << longLine << 100'002 << int(QAccessible::WordBoundary) << QStringLiteral("word") << 100'001 << 100'005;
+    QTest::newRow("line after a long line") << longLine << 100'006 << line << QStringLiteral("z") << 100'006 << 100'007;
+}
+
+void TestTextView::accessibleTextReadsTheStore()
+{
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, boundary);
+    QFETCH(QString, read);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    listenToAccessibility();
+    TextView view;
+    view.setText(text);
+    QAccessibleTextInterface *reader = readerOf(&view);
+    QVERIFY(reader);
+    QCOMPARE(reader->characterCount(), int(text.size()));
+
+    int start = -1;
+    int end = -1;
+    QCOMPARE(reader->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &start, &end), read);
+    QCOMPARE(start, from);
+    QCOMPARE(end, to);
+    QCOMPARE(reader->text(from, to), read);
+
+    // The caret and the selection in the same counting.
+    reader->setCursorPosition(to);
+    QCOMPARE(reader->cursorPosition(), to);
+    QCOMPARE(view.caretPosition(), qsizetype(to));
+    reader->setSelection(0, from, to);
+    int selectedFrom = -1;
+    int selectedTo = -1;
+    reader->selection(0, &selectedFrom, &selectedTo);
+    QCOMPARE(reader->selectionCount(), 1);
+    QCOMPARE(selectedFrom, from);
+    QCOMPARE(selectedTo, to);
+    QCOMPARE(view.selText(), text.mid(from, to - from));
+}
+
+// Edits from the keyboard and undo tell a screen reader what changed and where the caret
+// went, in the exact string's characters.
+void TestTextView::accessibleEventsCountTheExactText()
+{
+    listenToAccessibility();
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setText(QStringLiteral("ab\r\ncd\nef"));
+    QAccessibleEditableTextInterface *editor = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
+    view.setSelStart(4);
+    seenEvents.clear();
+    press(&view, { "x", "Shift+Right", "y", "End", "Backspace", "Shift+Home", "Return", "Ctrl+Z" });
+    const QString nul(QChar(0));
+    editor->insertText(0, nul);
+    const auto inserted = [](int at, const QString &text) {
+        return SeenEvent { QAccessible::TextInserted, at, {}, text };
+    };
+    const auto caret = [](int at) { return SeenEvent { QAccessible::TextCaretMoved, at, {}, {} }; };
+    QCOMPARE(seenEvents,
+        (QList<SeenEvent> { inserted(4, QStringLiteral("x")), caret(5), caret(6),
+            { QAccessible::TextUpdated, 5, QStringLiteral("c"), QStringLiteral("y") }, caret(7),
+            { QAccessible::TextRemoved, 6, QStringLiteral("d"), {} }, caret(6), caret(4),
+            { QAccessible::TextUpdated, 4, QStringLiteral("xy"), QStringLiteral("\r\n") }, caret(6),
+            // Undo leaves the caret after what it put back, where it was.
+            { QAccessible::TextUpdated, 4, QStringLiteral("\r\n"), QStringLiteral("xy") },
+            inserted(0, QStringLiteral("\u2400")), caret(1) }));
+    QCOMPARE(view.text(), nul + QStringLiteral("ab\r\nxy\nef"));
+}
+
+// Character boxes and positions at a point come from the lines on screen.
+void TestTextView::accessibleCharacterBoxesOnScreen()
+{
+    listenToAccessibility();
+    ShownView shown;
+    TextView &view = *shown.view;
+    QString text = QStringLiteral("ab\r\ncd\nef\rg");
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("\nline");
+    view.setText(text);
+    QAccessibleTextInterface *reader = readerOf(&view);
+    QRect previous;
+    for (const int offset : { 0, 1, 2, 4, 5, 7, 10 }) {
+        const QRect box = reader->characterRect(offset);
+        QVERIFY2(!box.isEmpty(), qPrintable(QString::number(offset)));
+        QCOMPARE(reader->offsetAtPoint(box.center()), offset);
+        // Each line below the one before, whatever its break.
+        if (offset == 4 || offset == 7 || offset == 10)
+            QVERIFY(box.top() > previous.top());
+        previous = box;
+    }
+    QVERIFY(reader->characterRect(int(text.size()) - 1).isNull());
+    QCOMPARE(reader->offsetAtPoint(view.viewport()->mapToGlobal(QPoint(-5, -5))), -1);
+}
+
+// Locked, a screen reader cannot edit, as the keyboard cannot; unlocked it edits in the
+// exact counting.
+void TestTextView::accessibleEditsRefusedWhenLocked()
+{
+    listenToAccessibility();
+    TextView view;
+    const QString text = QStringLiteral("ab\r\ncd");
+    view.setText(text);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&view);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QAccessibleEditableTextInterface *editor = accessible->editableTextInterface();
+    QVERIFY(editor);
+    view.setLocked(true);
+    QVERIFY(accessible->state().readOnly);
+    QVERIFY(!accessible->state().editable);
+    editor->insertText(4, QStringLiteral("x"));
+    editor->deleteText(0, 2);
+    editor->replaceText(1, 5, QStringLiteral("y"));
+    QCOMPARE(view.text(), text);
+    QCOMPARE(accessible->text(QAccessible::Value), text);
+
+    view.setLocked(false);
+    QVERIFY(accessible->state().editable);
+    editor->replaceText(1, 5, QStringLiteral("y"));
+    QCOMPARE(view.text(), QStringLiteral("ayd"));
+    editor->deleteText(0, 1);
+    editor->insertText(2, QStringLiteral("\n"));
+    QCOMPARE(view.text(), QStringLiteral("yd\n"));
 }
 
 QTEST_MAIN(TestTextView)
