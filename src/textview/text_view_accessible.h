@@ -56,6 +56,8 @@ public:
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
+    // The text of a range, beside the base class's text by kind (name, value...).
+    using ExactTextAccessible::text;
     QString text(int startOffset, int endOffset) const override;
     QString textBeforeOffset(
         int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const override;
