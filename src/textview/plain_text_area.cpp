@@ -76,13 +76,6 @@ bool hasBreak(QStringView text)
     });
 }
 
-// Cut, Copy and Paste are always done by the text area itself, exactly once.
-bool isClipboardKey(const QKeyEvent *event)
-{
-    return event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Copy)
-        || event->matches(QKeySequence::Paste);
-}
-
 } // namespace
 
 // Reads the kind of the separator in front of a block. Separators share very few
@@ -955,20 +948,12 @@ QWidget *PlainTextArea::widget()
 
 void PlainTextArea::setReservedShortcuts(const QList<QKeySequence> &keys)
 {
-    // The first key of a sequence is the one that has to reach the shortcut map.
-    m_reserved.clear();
-    for (const QKeySequence &sequence : keys) {
-        if (!sequence.isEmpty())
-            m_reserved.append(sequence[0]);
-    }
+    m_reserved.set(keys);
 }
 
 bool PlainTextArea::isReserved(const QKeyEvent *event) const
 {
-    if (m_reserved.isEmpty() || isClipboardKey(event))
-        return false;
-    const QKeyCombination pressed(event->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event->key()));
-    return m_reserved.contains(pressed);
+    return m_reserved.matches(event);
 }
 
 bool PlainTextArea::event(QEvent *event)
@@ -976,7 +961,7 @@ bool PlainTextArea::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         // Accepting keeps a key from the window's shortcuts; refusing hands it to them.
-        if (isClipboardKey(key)) {
+        if (textview::isClipboardKey(key)) {
             key->accept();
             return true;
         }

@@ -6,6 +6,7 @@
 
 #include "platform/text_area.h"
 #include "platform/text_loader.h"
+#include "textview/reserved_shortcuts.h"
 
 #include <QKeyCombination>
 #include <QKeySequence>
@@ -133,7 +134,7 @@ private:
     LineBreak m_enterBreak = LineBreak::CrLf;
     Alignment m_alignment = Left;
     bool m_locked = false;
-    QList<QKeyCombination> m_reserved;
+    textview::ReservedShortcuts m_reserved;
 
     // Known block starts, valid for blocks 0..size()-1; cut back on every change.
     mutable std::vector<BlockStart> m_starts;

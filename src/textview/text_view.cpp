@@ -39,13 +39,6 @@ void (*accessibilitySink)(QAccessibleEvent *event) = QAccessible::updateAccessib
 // Time the idle pass may take before it lets events through.
 constexpr qint64 wrapSliceNs = 8'000'000;
 
-// Cut, Copy and Paste are always done by the view itself, exactly once.
-bool isClipboardKey(const QKeyEvent *event)
-{
-    return event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Copy)
-        || event->matches(QKeySequence::Paste);
-}
-
 bool isRedoKey(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -203,12 +196,7 @@ void TextView::setBackColor(const QColor &color)
 
 void TextView::setReservedShortcuts(const QList<QKeySequence> &keys)
 {
-    // The first key of a sequence is the one that has to reach the shortcut map.
-    m_reserved.clear();
-    for (const QKeySequence &sequence : keys) {
-        if (!sequence.isEmpty())
-            m_reserved.append(sequence[0]);
-    }
+    m_reserved.set(keys);
 }
 
 // ---- Lines and their layouts ----
@@ -1227,10 +1215,7 @@ void TextView::updatePrimarySelection() const
 
 bool TextView::isReserved(const QKeyEvent *event) const
 {
-    if (m_reserved.isEmpty() || isClipboardKey(event))
-        return false;
-    const QKeyCombination pressed(event->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event->key()));
-    return m_reserved.contains(pressed);
+    return m_reserved.matches(event);
 }
 
 bool TextView::handlesKey(const QKeyEvent *event) const

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "textview/reserved_shortcuts.h"
 #include "textview/text_store.h"
 #include "textview/undo_history.h"
 
@@ -236,7 +237,7 @@ private:
     QString m_preedit;
     Alignment m_alignment = Left;
     bool m_locked = false;
-    QList<QKeyCombination> m_reserved;
+    textview::ReservedShortcuts m_reserved;
 
     // The first display line on screen.
     Row m_top;
