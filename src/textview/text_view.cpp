@@ -121,6 +121,58 @@ void TextView::setStore(TextStore &&store)
     resetAfterNewText();
 }
 
+// Each step appends parts of the text to a store of its own, a few milliseconds' worth.
+class TextView::Load final : public platform::TextLoad
+{
+public:
+    Load(TextView &view, QString text)
+        : m_view(view)
+        , m_text(std::move(text))
+    {
+        m_view.m_load = this;
+    }
+    ~Load() override { m_view.m_load = nullptr; }
+
+    bool step() override
+    {
+        constexpr qsizetype partsPerStep = 256;
+        for (int i = 0; i < partsPerStep && m_done < m_text.size(); ++i) {
+            const qsizetype length = std::min(TextStore::defaultMaxChunk, m_text.size() - m_done);
+            m_store.append(m_text.sliced(m_done, length));
+            m_done += length;
+        }
+        if (m_done < m_text.size())
+            return false;
+        m_text.clear();
+        m_view.setStore(std::move(m_store));
+        return true;
+    }
+
+    double progress() const override { return m_text.isEmpty() ? 1 : double(m_done) / double(m_text.size()); }
+
+private:
+    TextView &m_view;
+    QString m_text;
+    TextStore m_store;
+    qsizetype m_done = 0;
+};
+
+std::unique_ptr<platform::TextLoad> TextView::load(QString text)
+{
+    Q_ASSERT(!m_load);
+    return std::make_unique<Load>(*this, std::move(text));
+}
+
+void TextView::setFocus()
+{
+    QAbstractScrollArea::setFocus();
+}
+
+bool TextView::hasFocus() const
+{
+    return QAbstractScrollArea::hasFocus();
+}
+
 void TextView::resetAfterNewText()
 {
     m_history.clear();
@@ -1276,7 +1328,7 @@ void TextView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (m_locked) {
+    if (m_locked || m_load) {
         // Claimed from the window's shortcuts, so they end here, doing nothing.
         if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste))
             event->accept();
@@ -1295,7 +1347,7 @@ void TextView::keyPressEvent(QKeyEvent *event)
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_locked) {
+    if (m_locked || m_load) {
         event->ignore();
         return;
     }

@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "platform/text_area.h"
+#include "platform/text_loader.h"
 #include "textview/reserved_shortcuts.h"
 #include "textview/text_store.h"
 #include "textview/undo_history.h"
@@ -43,42 +45,49 @@ namespace scribix::textview {
 // The vertical scroll bar counts display lines. Lines not yet laid out count as one
 // (segments of a long line by their length) until a pass in idle time has laid out
 // every line at the current width.
-class TextView : public QAbstractScrollArea
+class TextView : public QAbstractScrollArea, public platform::TextArea, public platform::TextLoader
 {
     Q_OBJECT
 public:
-    enum Alignment { Left = 0, Right = 1, Center = 2 };
-
     static constexpr qsizetype segmentLength = 2048;
 
     explicit TextView(QWidget *parent = nullptr);
     ~TextView() override;
 
-    QString text() const;
+    QString text() const override;
     // Replaces the whole text; the caret goes to the start, nothing is selected and the
     // undo history is forgotten.
-    void setText(const QString &text);
+    void setText(const QString &text) override;
     // The same with a store filled elsewhere (the loader builds one on worker threads).
     void setStore(TextStore &&store);
     const TextStore &store() const { return m_store; }
 
-    qsizetype selStart() const;
-    void setSelStart(qsizetype start);
-    qsizetype selLength() const;
-    void setSelLength(qsizetype length);
-    QString selText() const;
+    qsizetype selStart() const override;
+    void setSelStart(qsizetype start) override;
+    qsizetype selLength() const override;
+    void setSelLength(qsizetype length) override;
+    QString selText() const override;
     qsizetype caretPosition() const { return m_caret; }
 
-    Alignment alignment() const { return m_alignment; }
-    void setAlignment(Alignment alignment);
+    Alignment alignment() const override { return m_alignment; }
+    void setAlignment(Alignment alignment) override;
 
     // Locked refuses edits from the keyboard, the mouse and input methods; setText and
     // the selection still work.
-    bool locked() const { return m_locked; }
-    void setLocked(bool locked);
+    bool locked() const override { return m_locked; }
+    void setLocked(bool locked) override;
 
-    void setForeColor(const QColor &color);
-    void setBackColor(const QColor &color);
+    void setForeColor(const QColor &color) override;
+    void setBackColor(const QColor &color) override;
+
+    using QAbstractScrollArea::setFocus;
+    void setFocus() override;
+    bool hasFocus() const override;
+    QWidget *widget() override { return this; }
+
+    // Builds the new text's store a part at a time beside the text on display, which
+    // stays until the new one is complete; keyboard edits wait until then.
+    std::unique_ptr<platform::TextLoad> load(QString text) override;
 
     // Keys that belong to the window's own shortcuts: the view lets them pass to the
     // window instead of acting on them. Cut, Copy and Paste always stay here.
@@ -237,6 +246,8 @@ private:
     QString m_preedit;
     Alignment m_alignment = Left;
     bool m_locked = false;
+    class Load;
+    Load *m_load = nullptr;
     textview::ReservedShortcuts m_reserved;
 
     // The first display line on screen.

@@ -113,6 +113,7 @@ private slots:
     void randomEditsKeepTheExactText_data();
     void randomEditsKeepTheExactText();
     void lockedRefusesEditsOnly();
+    void loadReplacesTheTextOnlyWhenComplete();
     void clipboardSlicesAreExact();
     void shortcutKeys_data();
     void shortcutKeys();
@@ -312,6 +313,42 @@ void TestTextView::randomEditsKeepTheExactText()
     for (int step = 0; step < 400; ++step)
         view.undo();
     QCOMPARE(view.text(), text);
+}
+
+void TestTextView::loadReplacesTheTextOnlyWhenComplete()
+{
+    ShownView shown;
+    TextView &view = *shown.view;
+    const QString before = QStringLiteral("old\r\ntext");
+    view.setText(before);
+    view.setSelStart(2);
+    view.setSelLength(3);
+    // Many parts, with a surrogate pair across every part's end.
+    QString incoming;
+    while (incoming.size() < 3 * 256 * 8192)
+        incoming += QStringLiteral("line\r\n\U0001F600") + QString(8187, u'x');
+
+    auto load = view.load(incoming);
+    QVERIFY(!load->step());
+    QTest::keyClick(&view, Qt::Key_Z);
+    QCOMPARE(view.text(), before);
+    load.reset();
+    QCOMPARE(view.text(), before);
+    QCOMPARE(view.selStart(), 2);
+    QCOMPARE(view.selLength(), 3);
+
+    load = view.load(incoming);
+    int steps = 1;
+    while (!load->step())
+        ++steps;
+    QVERIFY(steps > 2);
+    QCOMPARE(load->progress(), 1.0);
+    load.reset();
+    QVERIFY(view.text() == incoming);
+    QCOMPARE(view.selStart(), 0);
+    QCOMPARE(view.selLength(), 0);
+    QTest::keyClick(&view, Qt::Key_Z);
+    QCOMPARE(view.text().left(1), QStringLiteral("z"));
 }
 
 void TestTextView::lockedRefusesEditsOnly()
