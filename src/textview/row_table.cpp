@@ -45,6 +45,7 @@ void RowTable::reset(qsizetype lines)
 
 void RowTable::rebuild()
 {
+    m_hintStart = -1;
     const std::size_t count = m_blocks.size();
     m_lineSums.assign(count + 1, 0);
     m_rowSums.assign(count + 1, 0);
@@ -65,6 +66,8 @@ void RowTable::rebuild()
 
 void RowTable::add(std::size_t block, qsizetype lines, qint64 rows)
 {
+    if (lines != 0)
+        m_hintStart = -1;
     m_lines += lines;
     m_totalRows += rows;
     for (std::size_t i = block + 1; i < m_lineSums.size(); i += i & (~i + 1)) {
@@ -75,6 +78,8 @@ void RowTable::add(std::size_t block, qsizetype lines, qint64 rows)
 
 std::pair<std::size_t, qsizetype> RowTable::locate(qsizetype line) const
 {
+    if (m_hintStart >= 0 && line >= m_hintStart && line < m_hintStart + qsizetype(m_blocks[m_hintBlock].lines.size()))
+        return { m_hintBlock, line - m_hintStart };
     // Down the tree to the last block whose lines before it are at most line.
     std::size_t at = 0;
     qsizetype before = 0;
@@ -87,6 +92,8 @@ std::pair<std::size_t, qsizetype> RowTable::locate(qsizetype line) const
     // Past the end: the end of the last block.
     if (at == m_blocks.size())
         return { at - 1, qsizetype(m_blocks[at - 1].lines.size()) };
+    m_hintBlock = at;
+    m_hintStart = before;
     return { at, line - before };
 }
 

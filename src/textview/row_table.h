@@ -62,6 +62,10 @@ private:
     std::vector<qint64> m_rowSums;
     qsizetype m_lines = 0;
     qint64 m_totalRows = 0;
+    // The block found last and its first line: a pass line by line finds it again at
+    // once.
+    mutable std::size_t m_hintBlock = 0;
+    mutable qsizetype m_hintStart = -1;
 };
 
 } // namespace scribix::textview

@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 using scribix::textview::TextView;
@@ -102,6 +103,23 @@ struct ShownView {
     }
 };
 
+// Where the rows of text start when one layout holds all of it, wrapped as the view wraps.
+QList<qsizetype> rowStartsOfOneLayout(const QString &text, const QFont &font, qreal width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine())
+        row.setLineWidth(width);
+    layout.endLayout();
+    QList<qsizetype> starts;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        starts.append(layout.lineAt(i).textStart());
+    return starts;
+}
+
 } // namespace
 
 class TestTextView : public QObject
@@ -124,6 +142,8 @@ private slots:
     void rowsFollowUndoAndRedo();
     void scrollBarCoversTheWrappedDocument();
     void longLine();
+    void longLineWrapsAsOneLayout_data();
+    void longLineWrapsAsOneLayout();
     void mouseSelects();
     void inputMethodCommits();
     void contextMenuActsAsItCan();
@@ -146,8 +166,9 @@ void TestTextView::keys_data()
     const QString mixed = QStringLiteral("aaa\r\naa\naaa\raa");
     const QString words = QStringLiteral("one two\r\nthree");
     const QString pair = QStringLiteral("a\U0001F600b");
-    // A line in segments whose first boundary would fall inside a surrogate pair.
-    const QString split = QString(TextView::segmentLength - 1, u'a') + QStringLiteral("\U0001F600b");
+    // A line in pieces whose first cut would fall inside a surrogate pair.
+    const QString split = QString(TextView::segmentLength - 1, u'a') + QStringLiteral("\U0001F600")
+        + QString(TextView::segmentLength, u'b');
     const qsizetype pairAt = TextView::segmentLength - 1;
 
     QTest::newRow("right steps over a crlf")
@@ -183,7 +204,7 @@ void TestTextView::keys_data()
         << words << qsizetype(9) << QStringList { "Ctrl+Left", "Ctrl+Left" } << words << qsizetype(4) << qsizetype(0);
     QTest::newRow("right over a surrogate pair")
         << pair << qsizetype(1) << QStringList { "Right" } << pair << qsizetype(3) << qsizetype(0);
-    QTest::newRow("right over a pair where a segment would end")
+    QTest::newRow("right over a pair where a piece would end")
         << split << pairAt << QStringList { "Right", "Right" } << split << pairAt + 3 << qsizetype(0);
 
     QTest::newRow("backspace erases a crlf as one") << mixed << qsizetype(5) << QStringList { "Backspace" }
@@ -626,8 +647,11 @@ void TestTextView::scrollBarCoversTheWrappedDocument()
         text += line + line + QString::number(i) + QLatin1Char('\n');
     view.setText(text);
     QScrollBar *bar = view.verticalScrollBar();
-    // Right away the bar counts lines; once wrapped it counts display lines.
-    QCOMPARE(bar->maximum() + bar->pageStep(), 201);
+    // Right away the bar counts a row a line, but for the lines on screen; once wrapped
+    // it counts display lines.
+    QVERIFY(!view.wrapComplete());
+    QVERIFY(bar->maximum() + bar->pageStep() >= 201);
+    QVERIFY(bar->maximum() + bar->pageStep() < 2 * 201);
     view.completeWrap();
     QVERIFY(view.wrapComplete());
     const int rowsShown = int(view.visibleLines().size());
@@ -684,6 +708,64 @@ void TestTextView::longLine()
     QCOMPARE(view.text(), text);
     press(&view, { "Ctrl+End", "Up", "End", "Right" });
     QCOMPARE(view.selStart(), text.size() - 4);
+}
+
+void TestTextView::longLineWrapsAsOneLayout_data()
+{
+    QTest::addColumn<QString>("line");
+    QString words;
+    for (int i = 0; words.size() < 120'000; ++i)
+        words += QStringLiteral("w%1 lorem ipsum, dolor%2 ").arg(i).arg(QString(i % 7, u'i'));
+    QString unbroken;
+    for (int i = 0; unbroken.size() < 120'000; ++i)
+        unbroken += QChar(u'a' + i % 26);
+    QTest::newRow("words") << words;
+    QTest::newRow("no spaces") << unbroken;
+}
+
+void TestTextView::longLineWrapsAsOneLayout()
+{
+    // A long line shows the rows one layout of the whole line has, with no break of its
+    // own anywhere: at the top, down across its first pieces, and after a jump far into
+    // it, once the idle pass has laid out the rows before.
+    QFETCH(QString, line);
+    ShownView shown;
+    TextView &view = *shown.view;
+    const QString head = QStringLiteral("first\r\n");
+    view.setText(head + line + QStringLiteral("\r\nlast"));
+    QList<qsizetype> expected = rowStartsOfOneLayout(line, view.font(), view.wrapWidth());
+    for (qsizetype &start : expected)
+        start += head.size();
+    QVERIFY(expected.size() > 100);
+
+    const auto showsExpectedRows = [&](const char *where) {
+        const QList<TextView::DisplayLine> rows = view.visibleLines();
+        QList<qsizetype> shown;
+        for (const TextView::DisplayLine &row : rows) {
+            if (row.start >= head.size() && row.start < head.size() + line.size())
+                shown.append(row.start);
+        }
+        QVERIFY2(shown.size() > 3, where);
+        const qsizetype first = expected.indexOf(shown.front());
+        QVERIFY2(first >= 0, qPrintable(QStringLiteral("%1: row at %2").arg(where).arg(shown.front())));
+        QCOMPARE(shown, expected.mid(first, shown.size()));
+    };
+    showsExpectedRows("top");
+    for (const qsizetype at : { 2040, 4100, 6150, 8190, 16400 }) {
+        view.setSelStart(head.size() + at);
+        showsExpectedRows(qPrintable(QStringLiteral("caret at %1").arg(at)));
+        // Home goes to the start of the caret's row of the one layout.
+        press(&view, { "Home" });
+        QCOMPARE(view.selStart(), *std::prev(std::upper_bound(expected.begin(), expected.end(), head.size() + at)));
+    }
+
+    view.setSelStart(head.size() + line.size() / 2);
+    view.completeWrap();
+    showsExpectedRows("after a jump to the middle");
+    QScrollBar *bar = view.verticalScrollBar();
+    QCOMPARE(bar->maximum() + bar->pageStep(), expected.size() + 2);
+    view.setSelStart(head.size() + line.size() - 10);
+    showsExpectedRows("near the end");
 }
 
 void TestTextView::mouseSelects()
