@@ -144,6 +144,8 @@ private slots:
     void longLine();
     void longLineWrapsAsOneLayout_data();
     void longLineWrapsAsOneLayout();
+    void caretStaysOnScreenAfterResize_data();
+    void caretStaysOnScreenAfterResize();
     void mouseSelects();
     void inputMethodCommits();
     void contextMenuActsAsItCan();
@@ -766,6 +768,44 @@ void TestTextView::longLineWrapsAsOneLayout()
     QCOMPARE(bar->maximum() + bar->pageStep(), expected.size() + 2);
     view.setSelStart(head.size() + line.size() - 10);
     showsExpectedRows("near the end");
+}
+
+void TestTextView::caretStaysOnScreenAfterResize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("fontGrowth");
+    QTest::newRow("narrower") << QSize(160, 240) << 0;
+    QTest::newRow("shorter") << QSize(320, 60) << 0;
+    QTest::newRow("larger font") << QSize(320, 240) << 8;
+}
+
+void TestTextView::caretStaysOnScreenAfterResize()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, fontGrowth);
+    ShownView shown;
+    TextView &view = *shown.view;
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("line %1 with words that wrap when the view is narrow\n").arg(i);
+    view.setText(text);
+    // The caret on the last row on screen, some way down the text.
+    view.setSelStart(text.indexOf(QStringLiteral("line 20 ")));
+    const QList<TextView::DisplayLine> before = view.visibleLines();
+    view.setSelStart(before.back().start + 2);
+    const qsizetype caret = view.selStart();
+    QTest::qWait(0);
+    QVERIFY(!view.characterRect(caret).isEmpty());
+
+    if (fontGrowth > 0) {
+        QFont larger = view.font();
+        larger.setPointSize(larger.pointSize() + fontGrowth);
+        view.setFont(larger);
+    }
+    shown.window.resize(size);
+    QTest::qWait(0);
+    QCOMPARE(view.selStart(), caret);
+    QVERIFY2(!view.characterRect(caret).isEmpty(), "the caret is on screen");
 }
 
 void TestTextView::mouseSelects()
