@@ -558,7 +558,7 @@ qreal TextView::wrapWidth() const
 
 int TextView::estimateRows(qsizetype length) const
 {
-    return std::max(1, int(std::ceil(length * m_charWidth / wrapWidth())));
+    return std::max(1, int(std::ceil(double(length) * m_rowsPerUnit)));
 }
 
 int TextView::countedRows(const Segment &segment) const
@@ -583,6 +583,7 @@ void TextView::invalidateLayouts()
     m_layoutWidth = viewport()->width();
     const QFontMetricsF metrics(font());
     m_charWidth = metrics.averageCharWidth();
+    m_rowsPerUnit = m_charWidth / wrapWidth();
     for (char16_t c = 0x20; c < 0x7f; ++c)
         m_asciiAdvance[c] = metrics.horizontalAdvance(QChar(c));
     m_rowTable.reset(m_store.lineCount());
@@ -1008,7 +1009,8 @@ void TextView::paintEvent(QPaintEvent *)
         }
         layout.draw(&painter, origin, selections, QRectF(0, y + 0.5, viewport()->width(), bottom - y - 1));
         if (caret.line == row.line && caret.segment == row.segment) {
-            m_caretWasShown = m_caretWasShown || (caret.row >= row.row && bottom <= height + lastRow.height());
+            m_caretWasShown
+                = m_caretWasShown || (caret.row >= row.row && y + layout.lineAt(caret.row).y() - firstY < height);
             if (m_caretShown && hasFocus())
                 layout.drawCursor(&painter, origin, int(m_caret - segmentStart), 1);
         }
@@ -1034,10 +1036,17 @@ void TextView::paintEvent(QPaintEvent *)
             }
         }
     }
-    for (const Row &near : { top, caret }) {
-        std::vector<Segment> &segments = line(near.line).segments;
+    // In the lines of the top and of the caret, only the pieces near those on screen and
+    // near the caret keep their layouts.
+    const auto near = [&](qsizetype index, qsizetype k) {
+        const bool shown = (index > top.line || (index == top.line && k >= top.segment - 2))
+            && (index < row.line || (index == row.line && k <= row.segment + 2));
+        return shown || (index == caret.line && std::abs(k - caret.segment) <= 2);
+    };
+    for (const qsizetype index : { top.line, caret.line }) {
+        std::vector<Segment> &segments = line(index).segments;
         for (qsizetype k = 0; k < qsizetype(segments.size()); ++k) {
-            if (std::abs(k - top.segment) > 4 && std::abs(k - caret.segment) > 4)
+            if (!near(index, k))
                 segments[k].layout.reset();
         }
     }
@@ -1258,11 +1267,12 @@ TextView::Change TextView::beginChange(qsizetype position, qsizetype length)
     change.removed = std::clamp<qsizetype>(length, 0, m_store.length() - position);
     std::tie(change.first, change.last) = linesTouched(position, change.removed);
     change.linesBefore = m_store.lineCount();
-    // A long line edited after its start keeps the layouts of its pieces before the edit.
+    // A long line keeps the layouts of its pieces away from the edit. (At the start of a
+    // line after the first, the edit may join the line break before: the line goes.)
     const qsizetype edited = m_store.lineOfPosition(position);
     change.offset = position - m_store.lineStart(edited);
     if (auto found = m_lines.find(edited);
-        change.offset > 0 && found != m_lines.end() && found->second.segments.size() > 1)
+        (change.offset > 0 || edited == 0) && found != m_lines.end() && found->second.segments.size() > 1)
         change.kept = std::move(found->second);
     return change;
 }

@@ -55,7 +55,7 @@ class TextView : public QAbstractScrollArea, public platform::TextArea, public p
 {
     Q_OBJECT
 public:
-    static constexpr qsizetype segmentLength = 2048;
+    static constexpr qsizetype segmentLength = 1024;
 
     explicit TextView(QWidget *parent = nullptr);
     ~TextView() override;
@@ -312,6 +312,8 @@ private:
     QPointF m_tripleClickPoint;
     qreal m_layoutWidth = -1;
     qreal m_charWidth = 1;
+    // Display lines a unit of text is estimated to take before it is laid out.
+    double m_rowsPerUnit = 0.01;
     // The advance of each printable ASCII character in the font.
     std::array<qreal, 128> m_asciiAdvance {};
     bool m_syncing = false;
