@@ -721,8 +721,13 @@ void TestTextView::longLineWrapsAsOneLayout_data()
     QString unbroken;
     for (int i = 0; unbroken.size() < 120'000; ++i)
         unbroken += QChar(u'a' + i % 26);
+    // Hebrew words and numbers: a right-to-left line, shaped a piece at a time.
+    QString hebrew;
+    for (int i = 0; hebrew.size() < 60'000; ++i)
+        hebrew += QStringLiteral("\u05E9\u05DC\u05D5\u05DD %1 \u05E2\u05D5\u05DC\u05DD, ").arg(i);
     QTest::newRow("words") << words;
     QTest::newRow("no spaces") << unbroken;
+    QTest::newRow("right to left") << hebrew;
 }
 
 void TestTextView::longLineWrapsAsOneLayout()
