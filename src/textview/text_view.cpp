@@ -413,16 +413,28 @@ void TextView::settle(qsizetype index, Line &l, qsizetype k, bool restructure) c
     }
     // The next piece starts at the row the text was cut in.
     const qsizetype end = to == l.length ? l.length : piece.from + layout->lineAt(layout->lineCount() - 1).textStart();
+    const auto startsRow = [&layout, &piece, end](const Segment &other) {
+        const QTextLine holding = layout->lineForTextPosition(int(other.from - piece.from));
+        return other.from <= end && holding.isValid() && holding.textStart() == other.from - piece.from;
+    };
     qsizetype stop = end;
     bool joined = true;
     if (!last && restructure) {
-        // The pieces this one now covers go, and the next starts where it ends.
+        // A piece laid out before that starts at one of this one's rows ends it there,
+        // and the rows from there on stay as they are; otherwise the pieces this one now
+        // covers go, and the next starts where it ends.
         auto next = l.segments.begin() + k + 1;
-        auto covered = next;
-        while (covered != l.segments.end() && covered->from + covered->length <= end)
-            ++covered;
-        next = l.segments.erase(next, covered);
-        if (end < l.length) {
+        auto kept = next;
+        while (kept != l.segments.end() && kept->from <= end && !(kept->rows >= 0 && startsRow(*kept)))
+            ++kept;
+        if (kept != l.segments.end() && kept->from <= end) {
+            stop = kept->from;
+            l.segments.erase(next, kept);
+        } else if (end < l.length) {
+            auto covered = next;
+            while (covered != l.segments.end() && covered->from + covered->length <= end)
+                ++covered;
+            next = l.segments.erase(next, covered);
             if (next == l.segments.end()) {
                 std::vector<Segment> rest = pieces(lineStart, end, l.length);
                 l.segments.insert(
@@ -432,23 +444,23 @@ void TextView::settle(qsizetype index, Line &l, qsizetype k, bool restructure) c
                 next = l.segments.erase(next);
                 l.segments.insert(next, std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
             }
+        } else {
+            l.segments.erase(next, l.segments.end());
         }
     } else if (!last) {
         Segment &next = l.segments[k + 1];
         const qsizetype nextEnd = next.from + next.length;
-        const QTextLine holding = layout->lineForTextPosition(int(next.from - piece.from));
-        const bool startsRow = next.from <= end && holding.isValid() && holding.textStart() == next.from - piece.from;
         // A piece not laid out yet, or one after an edit here, moves to where this one
         // ends; any other stays where it is, and this one ends there, short, until the
         // pass in idle time lays the line out from its start.
-        if (!startsRow && end < nextEnd && (next.rows < 0 || k < l.exact)) {
+        if (!startsRow(next) && end < nextEnd && (next.rows < 0 || k < l.exact)) {
             next.from = end;
             next.length = nextEnd - end;
             next.rows = -1;
             next.layout.reset();
         } else {
             stop = next.from;
-            if (!startsRow) {
+            if (!startsRow(next)) {
                 joined = false;
                 to = stop;
                 layout = makeLayout(m_store.text(lineStart + piece.from, to - piece.from), -1, direction);

@@ -144,6 +144,7 @@ private slots:
     void longLine();
     void longLineWrapsAsOneLayout_data();
     void longLineWrapsAsOneLayout();
+    void longLineRowsFollowEdits();
     void caretStaysOnScreenAfterResize_data();
     void caretStaysOnScreenAfterResize();
     void mouseSelects();
@@ -773,6 +774,104 @@ void TestTextView::longLineWrapsAsOneLayout()
     QCOMPARE(bar->maximum() + bar->pageStep(), expected.size() + 2);
     view.setSelStart(head.size() + line.size() - 10);
     showsExpectedRows("near the end");
+}
+
+void TestTextView::longLineRowsFollowEdits()
+{
+    // Typing, Backspace, a paste and a deleted stretch across pieces at random places in
+    // a long line, and Enter that cuts it in two; then the first word of row after row
+    // cut short, which pulls it up into the row before, at the start of a piece too.
+    // After each edit, once laid out, the rows on screen and the scroll bar's count are
+    // those of one layout of each line.
+    ShownView shown;
+    TextView &view = *shown.view;
+    QString text;
+    for (int i = 0; text.size() < 40'000; ++i)
+        text += QStringLiteral("a%1 bb cccc ddddddd ").arg(i);
+    view.setText(text);
+    const auto expectedRows = [&view, &text](qsizetype *total) {
+        QList<qsizetype> expected;
+        *total = 0;
+        for (qsizetype start = 0; start <= text.size();) {
+            const qsizetype end = text.indexOf(QStringLiteral("\r\n"), start);
+            const qsizetype length = (end < 0 ? text.size() : end) - start;
+            const QList<qsizetype> rows = rowStartsOfOneLayout(text.mid(start, length), view.font(), view.wrapWidth());
+            *total += std::max<qsizetype>(1, rows.size());
+            for (const qsizetype row : rows)
+                expected.append(start + row);
+            if (end < 0)
+                break;
+            start = end + 2;
+        }
+        return expected;
+    };
+    const auto showsExpectedRows = [&](int step) {
+        QCOMPARE(view.text(), text);
+        view.completeWrap();
+        qsizetype total = 0;
+        const QList<qsizetype> expected = expectedRows(&total);
+        const QList<TextView::DisplayLine> rows = view.visibleLines();
+        const qsizetype first = expected.indexOf(rows.front().start);
+        QVERIFY2(first >= 0, qPrintable(QStringLiteral("step %1: a row at %2").arg(step).arg(rows.front().start)));
+        for (qsizetype i = 0; i < rows.size() && first + i < expected.size(); ++i)
+            QCOMPARE(rows[i].start, expected[first + i]);
+        QScrollBar *bar = view.verticalScrollBar();
+        QCOMPARE(qsizetype(bar->maximum() + bar->pageStep()), std::max<qsizetype>(total, bar->pageStep()));
+    };
+
+    QRandomGenerator random(77);
+    for (int step = 0; step < 40; ++step) {
+        const qsizetype at = random.bounded(int(text.size()) + 1);
+        view.setSelStart(caretFor(text, at));
+        const qsizetype caret = view.selStart();
+        switch (random.bounded(5)) {
+        case 0:
+            press(&view, { "x", "y" });
+            text.insert(caret, QStringLiteral("xy"));
+            break;
+        case 1:
+            press(&view, { "Backspace" });
+            text.remove(caret - (caret > 0 ? 1 : 0), caret > 0 ? 1 : 0);
+            break;
+        case 2: {
+            const qsizetype length = std::min<qsizetype>(text.size() - caret, 1 + random.bounded(3000));
+            view.setSelLength(length);
+            press(&view, { "Delete" });
+            text.remove(caret, length);
+            break;
+        }
+        case 3:
+            clipboard()->setText(QString(1500, u'p') + QStringLiteral(" q"));
+            press(&view, { "Ctrl+V" });
+            text.insert(caret, clipboard()->text());
+            break;
+        default:
+            if (step % 10 == 3) {
+                press(&view, { "Return" });
+                text.insert(caret, QStringLiteral("\r\n"));
+            }
+        }
+        showsExpectedRows(step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    // Row after row from the 2000th character on, over some pieces' starts.
+    for (int step = 0; step < 60; ++step) {
+        qsizetype total = 0;
+        const QList<qsizetype> expected = expectedRows(&total);
+        const qsizetype row = *(std::lower_bound(expected.begin(), expected.end(), qsizetype(2000)) + step);
+        // All but the first letter of the row's first word: it may now fit on the row
+        // before, and the edit falls after the start of the row.
+        const qsizetype cut = text.indexOf(u' ', row) - row - 1;
+        view.setSelStart(row + 1);
+        view.setSelLength(cut);
+        press(&view, { "Delete" });
+        text.remove(row + 1, cut);
+        showsExpectedRows(100 + step);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestTextView::caretStaysOnScreenAfterResize_data()
