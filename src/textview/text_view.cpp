@@ -44,6 +44,8 @@ constexpr qsizetype lookahead = 256;
 // How many pieces beyond those known to start at the line's own row starts a position
 // may lie and still have the pieces before it laid out at once.
 constexpr qsizetype settleReach = 16;
+// How many layouts are made between two looks for layouts of pieces away from the screen.
+constexpr qint64 sweepEvery = 64;
 
 bool isRedoKey(const QKeyEvent *event)
 {
@@ -291,14 +293,18 @@ std::vector<TextView::Segment> TextView::pieces(qsizetype lineStart, qsizetype f
     // The last piece is up to half as long again, so that none is short; a cut never
     // falls between the two halves of a surrogate pair.
     std::vector<Segment> made;
+    made.reserve(std::size_t((to - from) / segmentLength + 1));
+    TextStore::Chunk chunk;
+    const auto unitAt = [this, &chunk](qsizetype position) {
+        if (position < chunk.start || position >= chunk.start + chunk.text.size())
+            chunk = m_store.chunkAt(position);
+        return chunk.text[position - chunk.start];
+    };
     qsizetype at = from;
     do {
         qsizetype end = to - at < segmentLength * 3 / 2 ? to : at + segmentLength;
-        if (end < to) {
-            const QString two = m_store.text(lineStart + end - 1, 2);
-            if (two[0].isHighSurrogate() && two[1].isLowSurrogate())
-                --end;
-        }
+        if (end < to && unitAt(lineStart + end - 1).isHighSurrogate() && unitAt(lineStart + end).isLowSurrogate())
+            --end;
         Segment &piece = made.emplace_back();
         piece.from = at;
         piece.length = end - at;
@@ -357,6 +363,7 @@ Qt::LayoutDirection TextView::directionOf(qsizetype index, Line &l) const
 std::unique_ptr<QTextLayout> TextView::makeLayout(
     const QString &text, int preeditAt, Qt::LayoutDirection direction) const
 {
+    ++m_layoutsMade;
     auto layout = std::make_unique<QTextLayout>(text, font());
     if (preeditAt >= 0)
         layout->setPreeditArea(preeditAt, m_preedit);
@@ -580,13 +587,26 @@ int TextView::countedRows(const Segment &segment) const
 
 void TextView::updateRowCount(qsizetype index) const
 {
-    if (index >= m_rowTable.lineCount())
-        return;
-    const Line &l = m_lines.at(index);
-    int rows = 0;
-    for (const Segment &segment : l.segments)
-        rows += countedRows(segment);
-    m_rowTable.set(index, rows, l.exact == qsizetype(l.segments.size()) && l.segments.back().rows >= 0);
+    // Counted when the table is next read: a long line's pieces change several times in
+    // one keystroke, and adding them up each time was a fifth of it.
+    if (std::find(m_staleRows.begin(), m_staleRows.end(), index) == m_staleRows.end())
+        m_staleRows.push_back(index);
+}
+
+RowTable &TextView::rowTable() const
+{
+    for (const qsizetype index : m_staleRows) {
+        const auto found = m_lines.find(index);
+        if (index >= m_rowTable.lineCount() || found == m_lines.end())
+            continue;
+        const Line &l = found->second;
+        int rows = 0;
+        for (const Segment &segment : l.segments)
+            rows += countedRows(segment);
+        m_rowTable.set(index, rows, l.exact == qsizetype(l.segments.size()) && l.segments.back().rows >= 0);
+    }
+    m_staleRows.clear();
+    return m_rowTable;
 }
 
 void TextView::invalidateLayouts()
@@ -598,6 +618,7 @@ void TextView::invalidateLayouts()
     m_rowsPerUnit = m_charWidth / wrapWidth();
     for (char16_t c = 0x20; c < 0x7f; ++c)
         m_asciiAdvance[c] = metrics.horizontalAdvance(QChar(c));
+    m_staleRows.clear();
     m_rowTable.reset(m_store.lineCount());
     m_wrapNext = 0;
     scheduleWrap(0);
@@ -811,10 +832,10 @@ void TextView::syncScrollBar()
 {
     const Row top = topRow();
     const Line &l = line(top.line);
-    qint64 value = m_rowTable.rowsBefore(top.line) + top.row;
+    qint64 value = rowTable().rowsBefore(top.line) + top.row;
     for (qsizetype k = 0; k < top.segment; ++k)
         value += countedRows(l.segments[k]);
-    const qint64 total = m_rowTable.totalRows();
+    const qint64 total = rowTable().totalRows();
     const int page = visibleRows();
     QScrollBar *bar = verticalScrollBar();
     m_syncing = true;
@@ -828,7 +849,7 @@ void TextView::scrollContentsBy(int, int)
 {
     if (m_syncing)
         return;
-    const auto [index, within] = m_rowTable.lineAtRow(verticalScrollBar()->value());
+    const auto [index, within] = rowTable().lineAtRow(verticalScrollBar()->value());
     const Line &l = line(index);
     qint64 value = within;
     qsizetype k = 0;
@@ -885,7 +906,7 @@ void TextView::scheduleWrap(qsizetype fromLine)
 
 bool TextView::wrapComplete() const
 {
-    return m_rowTable.nextUnknown(0) >= m_rowTable.lineCount() && !m_wrapTimer.isActive();
+    return rowTable().nextUnknown(0) >= m_rowTable.lineCount() && !m_wrapTimer.isActive();
 }
 
 void TextView::completeWrap()
@@ -931,7 +952,7 @@ void TextView::wrapSome(qint64 budgetNs)
     const qreal limit = (wrapWidth() - 1) / 1.05;
     const qsizetype count = m_rowTable.lineCount();
     const qsizetype length = m_store.length();
-    while ((m_wrapNext = m_rowTable.nextUnknown(m_wrapNext)) < count) {
+    while ((m_wrapNext = rowTable().nextUnknown(m_wrapNext)) < count) {
         if (outOfTime()) {
             m_wrapTimer.start();
             syncScrollBar();
@@ -1055,11 +1076,14 @@ void TextView::paintEvent(QPaintEvent *)
             && (index < row.line || (index == row.line && k <= row.segment + 2));
         return shown || (index == caret.line && std::abs(k - caret.segment) <= 2);
     };
-    for (const qsizetype index : { top.line, caret.line }) {
-        std::vector<Segment> &segments = line(index).segments;
-        for (qsizetype k = 0; k < qsizetype(segments.size()); ++k) {
-            if (!near(index, k))
-                segments[k].layout.reset();
+    if (m_layoutsMade >= m_nextSweep) {
+        m_nextSweep = m_layoutsMade + sweepEvery;
+        for (const qsizetype index : { top.line, caret.line }) {
+            std::vector<Segment> &segments = line(index).segments;
+            for (qsizetype k = 0; k < qsizetype(segments.size()); ++k) {
+                if (!near(index, k))
+                    segments[k].layout.reset();
+            }
         }
     }
 }
@@ -1274,6 +1298,7 @@ void TextView::edit(qsizetype position, qsizetype length, QStringView text, Edit
 
 TextView::Change TextView::beginChange(qsizetype position, qsizetype length)
 {
+    rowTable();
     Change change;
     change.position = position;
     change.removed = std::clamp<qsizetype>(length, 0, m_store.length() - position);

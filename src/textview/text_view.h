@@ -229,6 +229,8 @@ private:
     int countedRows(const Segment &segment) const;
     void invalidateLayouts();
     void updateRowCount(qsizetype line) const;
+    // The display lines per line, with the lines changed since counted.
+    RowTable &rowTable() const;
     qsizetype lineEnd(qsizetype line) const;
     qsizetype lineBreakLength(qsizetype line) const;
 
@@ -300,6 +302,9 @@ private:
     mutable std::unordered_map<qsizetype, Line> m_lines;
     // Display lines per line, as far as known.
     mutable RowTable m_rowTable;
+    mutable std::vector<qsizetype> m_staleRows;
+    mutable qint64 m_layoutsMade = 0;
+    qint64 m_nextSweep = 0;
     qsizetype m_wrapNext = 0;
     QTimer m_wrapTimer;
     // Whether the caret was on screen when the view was last drawn.
