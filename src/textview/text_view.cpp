@@ -45,11 +45,24 @@ bool isRedoKey(const QKeyEvent *event)
     return event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
 }
 
+// As Qt's own text fields take typed text: a printable character (one outside the BMP
+// too), a format character (ZWJ, ZWNJ, the marks of direction, which some layouts type
+// with Ctrl+Shift), a private-use character, or a tab; never with Ctrl alone or
+// Ctrl+Shift, which are shortcuts (AltGr, Ctrl+Alt, still types).
 bool isTypedText(const QKeyEvent *event)
 {
     const QString text = event->text();
-    return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t')
-        && !(event->modifiers() & Qt::ControlModifier);
+    if (text.isEmpty())
+        return false;
+    const char32_t first = text.front().isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate()
+        ? QChar::surrogateToUcs4(text[0], text[1])
+        : text.front().unicode();
+    if (QChar::category(first) == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return QChar::isPrint(first) || QChar::category(first) == QChar::Other_PrivateUse || first == U'\t';
 }
 
 // The moves the view makes, each with its selecting twin.
@@ -206,7 +219,7 @@ void TextView::setSelLength(qsizetype length)
 {
     const qsizetype start = selStart();
     m_anchor = start;
-    moveCaret(snap(std::clamp<qsizetype>(start + length, start, m_store.length())), true);
+    moveCaret(snap(start + std::clamp<qsizetype>(length, 0, m_store.length() - start)), true);
 }
 
 QString TextView::selText() const
@@ -1107,8 +1120,9 @@ void TextView::replaceSelection(QStringView text, EditKind kind)
     const qsizetype start = selStart();
     edit(start, selLength(), text, kind);
     // A CR put in front of an LF makes one CRLF with it: the caret goes after the break.
+    // A deletion that brings a CR and an LF together leaves the caret before the break.
     const qsizetype end = start + text.size();
-    moveCaret(snap(end) == end ? end : end + 1, false);
+    moveCaret(snap(end) == end || !text.endsWith(u'\r') ? snap(end) : end + 1, false);
 }
 
 bool TextView::editByKey(QKeyEvent *event)
@@ -1121,7 +1135,7 @@ bool TextView::editByKey(QKeyEvent *event)
         else if (m_caret > 0) {
             const qsizetype from = previousCodePoint(m_caret);
             edit(from, m_caret - from, {}, EditKind::Erasing);
-            moveCaret(from, false);
+            moveCaret(snap(from), false);
         }
         return true;
     }
@@ -1131,7 +1145,7 @@ bool TextView::editByKey(QKeyEvent *event)
         else if (m_caret < m_store.length()) {
             const qsizetype to = nextPosition(m_caret, false);
             edit(m_caret, to - m_caret, {}, EditKind::Erasing);
-            moveCaret(m_caret, false);
+            moveCaret(snap(m_caret), false);
         }
         return true;
     }

@@ -6,6 +6,7 @@
 #include "textview/text_view_accessible.h"
 
 #include "exact_text.h"
+#include "shown_text_view.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
-#include <QVBoxLayout>
 
 using scribix::textview::TextView;
 
@@ -77,30 +77,6 @@ QClipboard *clipboard()
 {
     return QGuiApplication::clipboard();
 }
-
-// Presses each key of a list written as QKeySequence reads it: "Shift+End", "x".
-void press(QWidget *widget, const QStringList &keys)
-{
-    for (const QString &name : keys) {
-        const QKeyCombination key = QKeySequence(name)[0];
-        QTest::keyClick(widget, key.key(), key.keyboardModifiers());
-    }
-}
-
-// A view of a fixed size, shown, so that its lines have a width to wrap at.
-struct ShownView {
-    QWidget window;
-    TextView *view = new TextView(&window);
-
-    explicit ShownView(QSize size = QSize(320, 240))
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        window.resize(size);
-        window.show();
-    }
-};
 
 } // namespace
 
