@@ -1286,7 +1286,11 @@ bool TextView::isReserved(const QKeyEvent *event) const
 
 bool TextView::handlesKey(const QKeyEvent *event) const
 {
-    if (isTypedText(event) || isRedoKey(event) || event->key() == Qt::Key_Backspace)
+    // Text typed with Alt is a menu's access key first (Alt+F opens File); it is typed
+    // only when no shortcut takes it.
+    if (isTypedText(event) && !(event->modifiers() & Qt::AltModifier))
+        return true;
+    if (isRedoKey(event) || event->key() == Qt::Key_Backspace)
         return true;
     for (const Move &move : moves) {
         if (event->matches(move.move) || event->matches(move.select))

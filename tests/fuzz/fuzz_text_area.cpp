@@ -70,7 +70,6 @@ public:
     {
         m_area.resize(260, 120);
         m_area.show();
-        m_model.setCaretAfterJoinedBreak(true);
         clipboard()->clear();
     }
 

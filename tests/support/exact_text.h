@@ -4,8 +4,8 @@
 
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 // The text area's exact text as a plain string, for the tests that edit one beside the
 // other and compare them after every step.
@@ -31,23 +31,6 @@ inline QString enterBreakFor(const QString &text)
             return QStringLiteral("\n");
     }
     return QStringLiteral("\r\n");
-}
-
-// The blocks Qt must hold for an exact string: every line break read left to right
-// (CRLF as one) is one block separator.
-inline QString asBlocks(const QString &text)
-{
-    QString blocks;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const bool crlf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-        if (crlf || c == u'\r' || c == u'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1)
-            blocks += QChar::ParagraphSeparator;
-        else
-            blocks += text[i];
-        i += crlf;
-    }
-    return blocks;
 }
 
 // Readable in a failure message.
@@ -99,17 +82,11 @@ public:
     qsizetype caretFor(qsizetype index) const { return ::caretFor(m_text, index); }
     bool canUndo() const { return !m_undo.isEmpty(); }
     bool canRedo() const { return !m_redo.isEmpty(); }
-    // Whether a CR put in right before an LF leaves the caret after the CRLF they make
-    // (rather than before it).
-    void setCaretAfterJoinedBreak(bool after) { m_caretAfterJoinedBreak = after; }
-
     // As the text area's setText: the caret at the start, no history.
     void setText(const QString &text)
     {
         m_text = text;
         m_anchor = m_caret = 0;
-        m_history = QStringList { text };
-        m_current = 0;
         m_undo.clear();
         m_redo.clear();
         m_open = false;
@@ -128,7 +105,8 @@ public:
         m_caret = m_text.size();
     }
 
-    // Typing, Enter, an input method's text: the selection replaced, the caret after it.
+    // Typing, Enter, an input method's text: the selection replaced, the caret after it
+    // (after the CRLF, when it ends in a CR put right before an LF).
     void type(const QString &with) { replace(with, Kind::Typing); }
     // Pasting, cutting, deleting the selection.
     void replaceSelection(const QString &with) { replace(with, Kind::Other); }
@@ -168,20 +146,6 @@ public:
     bool undo() { return takeStep(m_undo, m_redo); }
     bool redo() { return takeStep(m_redo, m_undo); }
 
-    // After an undo (BACK) or a redo, the text area shows TEXT: for a text area that
-    // groups its steps its own way, it must be one seen before in that direction; false
-    // when it is not. The selection is the caller's to take.
-    bool returnTo(const QString &text, bool back)
-    {
-        qsizetype found = -1;
-        for (qsizetype i = m_current; i >= 0 && i < m_history.size() && found < 0; i += back ? -1 : 1)
-            found = m_history[i] == text ? i : -1;
-        if (found < 0)
-            return false;
-        m_current = found;
-        m_text = text;
-        return true;
-    }
     // Takes a selection the string cannot foresee (after a caret move by lines, an undo);
     // false when it is not between characters.
     bool adopt(qsizetype start, qsizetype count)
@@ -219,23 +183,15 @@ private:
             return;
         const qsizetype end = from() + with.size();
         change(from(), length(), with, kind, end);
-        if (m_caretAfterJoinedBreak && with.endsWith(u'\r') && end < m_text.size() && m_text[end] == u'\n') {
+        if (with.endsWith(u'\r') && end < m_text.size() && m_text[end] == u'\n')
             m_anchor = m_caret = end + 1;
-        }
     }
     void change(qsizetype at, qsizetype count, const QString &with, Kind kind, qsizetype caret)
     {
         const QString removed = m_text.mid(at, count);
         m_text.replace(at, count, with);
         m_anchor = m_caret = caretFor(caret);
-        if (!m_keepHistory)
-            return;
-        if (m_text != m_history[m_current]) {
-            m_history.resize(m_current + 1);
-            m_history.append(m_text);
-            ++m_current;
-        }
-        if (removed.isEmpty() && with.isEmpty())
+        if (!m_keepHistory || (removed.isEmpty() && with.isEmpty()))
             return;
         m_redo.clear();
         const bool breaksRun = with.contains(u'\r') || with.contains(u'\n');
@@ -275,10 +231,7 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;
     bool m_locked = false;
-    bool m_caretAfterJoinedBreak = false;
     QString m_enter = QStringLiteral("\r\n");
-    QStringList m_history { QString() };
-    qsizetype m_current = 0;
     QList<Step> m_undo;
     QList<Step> m_redo;
     // Whether the next typed character (erased one) may join the last step.

@@ -405,6 +405,8 @@ void TestTextView::shortcutKeys_data()
         << QKeySequence(Qt::Key_F12) << true << true << qsizetype(0) << true << text << qsizetype(0) << zz;
     QTest::newRow("ctrl+a not reserved stays here")
         << QKeySequence(Qt::CTRL | Qt::Key_A) << false << false << qsizetype(0) << false << text << qsizetype(6) << zz;
+    QTest::newRow("alt+letter goes to the window, as a menu's access key")
+        << QKeySequence(Qt::ALT | Qt::Key_F) << false << false << qsizetype(0) << true << text << qsizetype(0) << zz;
     QTest::newRow("ctrl+z stays here") << QKeySequence(Qt::CTRL | Qt::Key_Z) << true << false << qsizetype(0) << false
                                        << text << qsizetype(0) << zz;
     QTest::newRow("ctrl+x cuts here, once") << QKeySequence(Qt::CTRL | Qt::Key_X) << true << false << qsizetype(3)

@@ -405,7 +405,6 @@ void TestTextViewExact::randomKeysAndClipboardKeepTheExactText()
     ShownView screen;
     TextView &view = *screen.view;
     ExactText model;
-    model.setCaretAfterJoinedBreak(true);
     model.setText(randomText(30));
     view.setText(model.text());
     QString operation;
@@ -734,7 +733,6 @@ void TestTextViewExact::longLineEditsKeepTheExactText()
     ShownView screen;
     TextView &view = *screen.view;
     ExactText model;
-    model.setCaretAfterJoinedBreak(true);
     model.setText(longLine(420000) + QStringLiteral("\r\nend"));
     view.setText(model.text());
     QVERIFY(view.text() == model.text());
