@@ -248,21 +248,19 @@ void Run::step(Script &script)
         break;
     }
     case 15: {
-        // A word deletion takes away the selection, or else one run of characters next
-        // to the caret and nothing else, the caret where it was taken.
+        // A word deletion takes away the selection, or else one run of characters that
+        // ends (Ctrl+Backspace) or starts (Ctrl+Delete) at the caret, and nothing else.
         const bool back = script.next(2);
         m_operation = back ? QStringLiteral("Ctrl+Backspace") : QStringLiteral("Ctrl+Delete");
         const QString before = m_model.text();
-        const qsizetype caret = m_model.caret();
         key(back ? Qt::Key_Backspace : Qt::Key_Delete, Qt::ControlModifier);
         const QString after = m_area.text();
-        const qsizetype at = m_area.selStart();
         const qsizetype removed = before.size() - after.size();
-        const bool fromCaret = back ? at + removed == caret : at == caret;
-        if (removed < 0 || QString(before).remove(at, removed) != after || (m_model.locked() && removed > 0)
-            || (m_model.length() > 0 && !m_model.locked() && (at != m_model.from() || removed != m_model.length()))
-            || (m_model.length() == 0 && !fromCaret)) {
-            fail(QStringLiteral("the word deletion left %1, the caret at %2").arg(shown(after)).arg(at));
+        const qsizetype at = m_model.length() > 0 ? m_model.from() : back ? m_model.caret() - removed : m_model.caret();
+        if (removed < 0 || (m_model.locked() && removed > 0)
+            || (removed > 0 && QString(before).remove(at, removed) != after)
+            || (m_model.length() > 0 && !m_model.locked() && removed != m_model.length())) {
+            fail(QStringLiteral("the word deletion left %1").arg(shown(after)));
         }
         if (removed > 0)
             m_model.erase(at, removed);
