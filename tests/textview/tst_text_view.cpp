@@ -301,7 +301,7 @@ void TestTextView::loadReplacesTheTextOnlyWhenComplete()
     view.setSelLength(3);
     // Many parts, with a surrogate pair across every part's end.
     QString incoming;
-    while (incoming.size() < 3 * 256 * 8192)
+    while (incoming.size() < qsizetype(3) * 256 * 8192)
         incoming += QStringLiteral("line\r\n\U0001F600") + QString(8187, u'x');
 
     auto load = view.load(incoming);
