@@ -417,6 +417,8 @@ void TestTextView::shortcutKeys_data()
                                               << false << QStringLiteral("azzcd") << qsizetype(0) << zz;
     QTest::newRow("locked ctrl+x does nothing")
         << QKeySequence(Qt::CTRL | Qt::Key_X) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
+    QTest::newRow("locked ctrl+c copies here")
+        << QKeySequence(Qt::CTRL | Qt::Key_C) << true << true << qsizetype(3) << false << text << qsizetype(3) << slice;
     QTest::newRow("locked ctrl+v does nothing")
         << QKeySequence(Qt::CTRL | Qt::Key_V) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
 }

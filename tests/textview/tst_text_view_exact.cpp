@@ -15,6 +15,7 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -170,6 +171,20 @@ void TestTextViewExact::selectionMapping_data()
     QTest::newRow("the smallest start and length")
         << text << std::numeric_limits<qsizetype>::min() << std::numeric_limits<qsizetype>::min() << qsizetype(0)
         << qsizetype(0);
+    const QString crlf = QStringLiteral("ab\r\ncd\r\nef");
+    QTest::newRow("crlf only, start between cr and lf")
+        << crlf << qsizetype(3) << qsizetype(4) << qsizetype(2) << qsizetype(4);
+    QTest::newRow("crlf only, end between cr and lf")
+        << crlf << qsizetype(0) << qsizetype(7) << qsizetype(0) << qsizetype(6);
+    QTest::newRow("crlf only, start past the end")
+        << crlf << qsizetype(20) << qsizetype(1) << qsizetype(10) << qsizetype(0);
+    QString manyCrlf;
+    for (int i = 0; i < 3000; ++i)
+        manyCrlf += QStringLiteral("line %1\r\n").arg(i);
+    const qsizetype farCrlf = manyCrlf.size() - 41;
+    QTest::newRow("far into many crlf lines")
+        << manyCrlf << farCrlf << qsizetype(25) << caretFor(manyCrlf, farCrlf)
+        << caretFor(manyCrlf, caretFor(manyCrlf, farCrlf) + 25) - caretFor(manyCrlf, farCrlf);
     QTest::newRow("lf only, past the end")
         << QStringLiteral("ab\ncd\n") << qsizetype(2) << qsizetype(9) << qsizetype(2) << qsizetype(4);
 
@@ -282,12 +297,14 @@ void TestTextViewExact::enterInsertsTheFirstBreak_data()
         << QString() << qsizetype(0) << qsizetype(0) << "Return" << QStringLiteral("\r\n") << qsizetype(2);
     QTest::newRow("lf text stays lf") << QStringLiteral("a\nb") << qsizetype(1) << qsizetype(0) << "Return"
                                       << QStringLiteral("a\n\nb") << qsizetype(2);
-    QTest::newRow("cr text, keypad enter") << QStringLiteral("a\rb") << qsizetype(3) << qsizetype(0) << "Enter"
+    QTest::newRow("cr text, keypad enter") << QStringLiteral("a\rb") << qsizetype(3) << qsizetype(0) << "Num+Enter"
                                            << QStringLiteral("a\rb\r") << qsizetype(4);
     QTest::newRow("the first break decides") << QStringLiteral("a\nb\r\nc\r\nd") << qsizetype(0) << qsizetype(0)
                                              << "Return" << QStringLiteral("\na\nb\r\nc\r\nd") << qsizetype(1);
     QTest::newRow("crlf text, shift+enter") << QStringLiteral("a\r\nb") << qsizetype(1) << qsizetype(0)
                                             << "Shift+Return" << QStringLiteral("a\r\n\r\nb") << qsizetype(3);
+    QTest::newRow("lf text, shift+keypad enter") << QStringLiteral("x\ny") << qsizetype(1) << qsizetype(0)
+                                                 << "Shift+Num+Enter" << QStringLiteral("x\n\ny") << qsizetype(2);
     QTest::newRow("paragraph separator is no line break") << QStringLiteral("a\u2029b") << qsizetype(1) << qsizetype(0)
                                                           << "Return" << QStringLiteral("a\r\n\u2029b") << qsizetype(3);
     QTest::newRow("replaces the selection") << QStringLiteral("a\nbcd\ne") << qsizetype(3) << qsizetype(2) << "Return"
@@ -376,12 +393,14 @@ void TestTextViewExact::randomKeysAndClipboardKeepTheExactText_data()
     QTest::addColumn<QStringList>("breaks");
     const QStringList mixed { QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"),
         QStringLiteral("\r\n") };
-    for (const quint32 seed : { 1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u })
+    for (const quint32 seed : { 1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u })
         QTest::newRow(qPrintable(QStringLiteral("mixed breaks, seed %1").arg(seed))) << seed << mixed;
-    for (const quint32 seed : { 4u, 6u })
+    for (const quint32 seed : { 4u, 6u, 7u })
         QTest::newRow(qPrintable(QStringLiteral("crlf only, seed %1").arg(seed)))
             << seed << QStringList { QStringLiteral("\r\n") };
-    QTest::newRow("lf only, seed 9") << 9u << QStringList { QStringLiteral("\n") };
+    for (const quint32 seed : { 9u, 10u })
+        QTest::newRow(qPrintable(QStringLiteral("lf only, seed %1").arg(seed)))
+            << seed << QStringList { QStringLiteral("\n") };
 }
 
 // Real key presses, selections and clipboard use against a plain string edited the same
@@ -736,6 +755,7 @@ void TestTextViewExact::longLineEditsKeepTheExactText()
     model.setText(longLine(420000) + QStringLiteral("\r\nend"));
     view.setText(model.text());
     QVERIFY(view.text() == model.text());
+    QVERIFY(!view.horizontalScrollBar()->isVisible());
 
     QString operation;
     for (int step = 0; step < 150; ++step) {
