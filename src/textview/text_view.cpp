@@ -795,9 +795,11 @@ void TextView::paintEvent(QPaintEvent *)
             selections.append(range);
         }
         layout.draw(&painter, origin, selections, QRectF(viewport()->rect()));
-        if (caret.line == row.line && caret.segment == row.segment && m_caretShown && hasFocus())
-            layout.drawCursor(&painter, origin, int(m_caret - segmentStart), 1);
-        if (dropCaret && dropCaret->line == row.line && dropCaret->segment == row.segment)
+        if (caret.line == row.line && caret.segment == row.segment && m_caretShown && hasFocus()
+            && (m_preedit.isEmpty() || m_preeditCaret >= 0))
+            layout.drawCursor(&painter, origin, caretInLayout(segmentStart), 1);
+        if (dropCaret && dropCaret->line == row.line && dropCaret->segment == row.segment
+            && m_dropCaret <= m_store.length())
             layout.drawCursor(&painter, origin, int(m_dropCaret - segmentStart), 1);
 
         // On to the first row of the next segment.
@@ -1393,6 +1395,13 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         m_anchor = snap(anchor);
         moveCaret(snap(std::clamp<qsizetype>(anchor + attribute.length, 0, m_store.length())), true);
     }
+    // The caret shows inside the text being composed, where the input method puts it.
+    m_preeditCaret = int(event->preeditString().size());
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor)
+            m_preeditCaret = attribute.length > 0 ? attribute.start : -1;
+    }
+    viewport()->update();
     if (event->preeditString() != m_preedit) {
         m_preedit = event->preeditString();
         const Row caret = rowOf(m_caret);
@@ -1400,6 +1409,13 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         viewport()->update();
     }
     event->accept();
+}
+
+// The caret's place in the layout of the segment that starts at segmentStart: inside
+// the text being composed, if any.
+int TextView::caretInLayout(qsizetype segmentStart) const
+{
+    return int(m_caret - segmentStart) + (m_preedit.isEmpty() ? 0 : std::max(0, m_preeditCaret));
 }
 
 std::pair<qsizetype, qsizetype> TextView::inputMethodStretch() const
@@ -1434,7 +1450,13 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
         const QRect box = characterRect(position);
         if (box.isNull())
             return QRect();
-        return QRectF(xOf(position), box.top(), 1, box.height()).translated(viewport()->pos()).toRect();
+        qreal x = xOf(position);
+        if (position == m_caret && !m_preedit.isEmpty()) {
+            const Row row = rowOf(m_caret);
+            const qsizetype segmentStart = m_store.lineStart(row.line) + line(row.line).segments[row.segment].from;
+            x = margin + layoutOf(row.line, row.segment).lineAt(row.row).cursorToX(caretInLayout(segmentStart));
+        }
+        return QRectF(x, box.top(), 1, box.height()).translated(viewport()->pos()).toRect();
     }
     case Qt::ImTextBeforeCursor: {
         // As much before (after) the caret as an input method is told about on its line,

@@ -256,6 +256,7 @@ private:
     void extendSelectionTo(QPointF point);
     // The stretch of text input methods are told about.
     std::pair<qsizetype, qsizetype> inputMethodStretch() const;
+    int caretInLayout(qsizetype segmentStart) const;
     bool isReserved(const QKeyEvent *event) const;
     bool handlesKey(const QKeyEvent *event) const;
 
@@ -268,6 +269,8 @@ private:
     qreal m_desiredX = -1;
     QString m_enterBreak = QStringLiteral("\r\n");
     QString m_preedit;
+    // The caret's place in the text being composed, -1 where the input method hides it.
+    int m_preeditCaret = 0;
     Alignment m_alignment = Left;
     bool m_locked = false;
     class Load;

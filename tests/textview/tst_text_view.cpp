@@ -188,6 +188,7 @@ private slots:
     void inputMethodReplaces_data();
     void inputMethodReplaces();
     void inputMethodSelectsInTheStretchItWasTold();
+    void inputMethodCaretFollowsTheComposedText();
     void dropsFromOutside_data();
     void dropsFromOutside();
     void dragsOutAndWithin_data();
@@ -975,6 +976,26 @@ void TestTextView::inputMethodSelectsInTheStretchItWasTold()
     QCOMPARE(view.selStart(), stretchStart + 5);
     QCOMPARE(view.selLength(), 3);
     QCOMPARE(view.text(), text);
+}
+
+// While text is composed, the caret an input method is told about is where it put the
+// caret in that text, so that its candidate window follows.
+void TestTextView::inputMethodCaretFollowsTheComposedText()
+{
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setText(QStringLiteral("ab\ncd"));
+    view.setSelStart(4);
+    const int plain = view.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    const auto composing = [&view](int caret) {
+        QInputMethodEvent event(QStringLiteral("wwww"), { { QInputMethodEvent::Cursor, caret, 1, {} } });
+        QApplication::sendEvent(&view, &event);
+        return view.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    const int width = view.fontMetrics().horizontalAdvance(QStringLiteral("ww"));
+    QVERIFY2(std::abs(composing(2) - (plain + width)) <= 1, qPrintable(QString::number(composing(2) - plain)));
+    QCOMPARE(composing(0), plain);
+    QCOMPARE(view.text(), QStringLiteral("ab\ncd"));
 }
 
 void TestTextView::dropsFromOutside_data()
