@@ -1607,9 +1607,12 @@ bool TextView::onSelection(QPointF point) const
     const qsizetype position = positionOnScreen(point.toPoint());
     if (position < selStart() || position > selStart() + selLength())
         return false;
-    const QRect before = characterRect(std::max(selStart(), previousCodePoint(position)));
-    const QRect at = position < selStart() + selLength() ? characterRect(position) : QRect();
-    return before.united(at).adjusted(-1, 0, 1, 0).contains(point.toPoint());
+    // The point is on the character before the position or on the one after it.
+    const auto on = [&point, this](qsizetype character) {
+        return characterRect(character).adjusted(-1, 0, 1, 0).contains(point.toPoint());
+    };
+    return on(std::max(selStart(), previousCodePoint(position)))
+        || (position < selStart() + selLength() && on(position));
 }
 
 void TextView::startDrag()

@@ -396,7 +396,7 @@ void TestTextView::loadReplacesTheTextOnlyWhenComplete()
     view.setSelLength(3);
     // Many parts, with a surrogate pair across every part's end.
     QString incoming;
-    while (incoming.size() < 3 * 256 * 8192)
+    while (incoming.size() < qsizetype(3) * 256 * 8192)
         incoming += QStringLiteral("line\r\n\U0001F600") + QString(8187, u'x');
 
     auto load = view.load(incoming);
@@ -876,12 +876,11 @@ void TestTextView::inputMethodAnswers()
     TextView &view = *shown.view;
     view.setText(text);
     view.setSelStart(anchor);
-    view.setSelLength(caret - anchor); // a caret before the anchor is set by keys below
-    if (caret < anchor) {
-        view.setSelStart(anchor);
-        for (qsizetype i = caret; i < anchor; i += (text.mid(i, 2) == u"\r\n") ? 2 : 1)
-            QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
-    }
+    if (caret > anchor)
+        view.setSelLength(caret - anchor);
+    // A caret before the anchor is reached with Shift+Left.
+    while (view.caretPosition() > caret)
+        QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
     QCOMPARE(view.caretPosition(), caret);
 
     QTEST(view.inputMethodQuery(Qt::ImSurroundingText).toString(), "surrounding");
