@@ -1383,9 +1383,11 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         const qsizetype to = std::max(replaceTo, at) + selected;
         const QString after = replaceFrom > at ? m_store.text(at + selected, replaceFrom - at) : QString();
         const QString before = replaceTo < at ? m_store.text(replaceTo, at - replaceTo) : QString();
-        edit(from, to - from, after + event->commitString() + before, EditKind::Typing);
-        const qsizetype end = replaceFrom > at ? at : from + event->commitString().size();
-        moveCaret(snap(end) == end ? end : end + 1, false);
+        if (to > from || !event->commitString().isEmpty()) {
+            edit(from, to - from, after + event->commitString() + before, EditKind::Typing);
+            const qsizetype end = replaceFrom > at ? at : from + event->commitString().size();
+            moveCaret(snap(end) == end ? end : end + 1, false);
+        }
     }
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
         if (attribute.type != QInputMethodEvent::Selection)
@@ -1691,9 +1693,9 @@ void TextView::dropEvent(QDropEvent *event)
     }
     if (move) {
         moveText(dragged->from, dragged->to, at);
-    } else {
+    } else if (const QString text = event->mimeData()->text(); !text.isEmpty()) {
         m_anchor = m_caret = at;
-        replaceSelection(event->mimeData()->text(), EditKind::Other);
+        replaceSelection(text, EditKind::Other);
     }
     event->acceptProposedAction();
 }
