@@ -318,8 +318,13 @@ void TextView::resegment(qsizetype index, Line &l, qsizetype from) const
 std::unique_ptr<QTextLayout> TextView::makeLayout(const QString &text, int preeditAt) const
 {
     auto layout = std::make_unique<QTextLayout>(text, font());
-    if (preeditAt >= 0)
+    if (preeditAt >= 0) {
         layout->setPreeditArea(preeditAt, m_preedit);
+        QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+        for (QTextLayout::FormatRange &range : formats)
+            range.start += preeditAt;
+        layout->setFormats(formats);
+    }
     QTextOption option(m_alignment == Right ? Qt::AlignRight
             : m_alignment == Center         ? Qt::AlignHCenter
                                             : Qt::AlignLeft);
@@ -1397,15 +1402,21 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         m_anchor = snap(anchor);
         moveCaret(snap(std::clamp<qsizetype>(anchor + attribute.length, 0, m_store.length())), true);
     }
-    // The caret shows inside the text being composed, where the input method puts it.
+    // The caret shows inside the text being composed, where the input method puts it,
+    // and the text in the formats it gives (an underline, the part being converted).
     m_preeditCaret = int(event->preeditString().size());
+    QList<QTextLayout::FormatRange> formats;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::Cursor)
             m_preeditCaret = attribute.length > 0 ? attribute.start : -1;
+        const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
+        if (attribute.type == QInputMethodEvent::TextFormat && format.isValid())
+            formats.append({ attribute.start, attribute.length, format });
     }
     viewport()->update();
-    if (event->preeditString() != m_preedit) {
+    if (event->preeditString() != m_preedit || formats != m_preeditFormats) {
         m_preedit = event->preeditString();
+        m_preeditFormats = std::move(formats);
         const Row caret = rowOf(m_caret);
         line(caret.line).segments[caret.segment].layout.reset();
         viewport()->update();

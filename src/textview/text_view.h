@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPointer>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <array>
@@ -28,7 +29,6 @@
 class QAccessibleEvent;
 class QDrag;
 class QMenu;
-class QTextLayout;
 
 namespace scribix::textview {
 
@@ -269,8 +269,10 @@ private:
     qreal m_desiredX = -1;
     QString m_enterBreak = QStringLiteral("\r\n");
     QString m_preedit;
-    // The caret's place in the text being composed, -1 where the input method hides it.
+    // The caret's place in the text being composed, -1 where the input method hides it,
+    // and the formats of its parts, from the start of that text.
     int m_preeditCaret = 0;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
     Alignment m_alignment = Left;
     bool m_locked = false;
     class Load;

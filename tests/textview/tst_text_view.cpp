@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 using scribix::textview::TextView;
@@ -188,7 +189,7 @@ private slots:
     void inputMethodReplaces_data();
     void inputMethodReplaces();
     void inputMethodSelectsInTheStretchItWasTold();
-    void inputMethodCaretFollowsTheComposedText();
+    void inputMethodComposedTextShowsAsTold();
     void dropsFromOutside_data();
     void dropsFromOutside();
     void dragsOutAndWithin_data();
@@ -978,8 +979,9 @@ void TestTextView::inputMethodSelectsInTheStretchItWasTold()
 }
 
 // While text is composed, the caret an input method is told about is where it put the
-// caret in that text, so that its candidate window follows.
-void TestTextView::inputMethodCaretFollowsTheComposedText()
+// caret in that text, so that its candidate window follows; the text is drawn in the
+// formats it gives.
+void TestTextView::inputMethodComposedTextShowsAsTold()
 {
     ShownView shown;
     TextView &view = *shown.view;
@@ -995,6 +997,14 @@ void TestTextView::inputMethodCaretFollowsTheComposedText()
     QVERIFY2(std::abs(composing(2) - (plain + width)) <= 1, qPrintable(QString::number(composing(2) - plain)));
     QCOMPARE(composing(0), plain);
     QCOMPARE(view.text(), QStringLiteral("ab\ncd"));
+
+    const QImage unformatted = view.viewport()->grab().toImage();
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    QInputMethodEvent formatted(QStringLiteral("wwww"),
+        { { QInputMethodEvent::Cursor, 0, 1, {} }, { QInputMethodEvent::TextFormat, 1, 2, underlined } });
+    QApplication::sendEvent(&view, &formatted);
+    QVERIFY(view.viewport()->grab().toImage() != unformatted);
 }
 
 void TestTextView::dropsFromOutside_data()
