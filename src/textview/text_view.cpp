@@ -328,6 +328,7 @@ std::vector<TextView::Segment> TextView::pieces(qsizetype lineStart, qsizetype f
         Segment &piece = made.emplace_back();
         piece.from = at;
         piece.length = end - at;
+        piece.estimate = estimateRows(piece.length);
         at = end;
     } while (at < to);
     return made;
@@ -488,6 +489,7 @@ void TextView::settle(qsizetype index, Line &l, qsizetype k, bool restructure) c
         if (!startsRow(next) && end < nextEnd && (next.rows < 0 || k < l.exact)) {
             next.from = end;
             next.length = nextEnd - end;
+            next.estimate = estimateRows(next.length);
             next.rows = -1;
             next.layout.reset();
         } else {
@@ -607,7 +609,7 @@ int TextView::estimateRows(qsizetype length) const
 
 int TextView::countedRows(const Segment &segment) const
 {
-    return segment.rows >= 0 ? segment.rows : estimateRows(segment.length);
+    return segment.rows >= 0 ? segment.rows : segment.estimate;
 }
 
 void TextView::updateRowCount(qsizetype index) const
@@ -1039,7 +1041,8 @@ void TextView::paintEvent(QPaintEvent *)
     const qsizetype selFrom = selStart();
     const qsizetype selTo = selFrom + selLength();
     const Row caret = rowOf(m_caret);
-    const std::optional<Row> dropCaret = m_dropCaret >= 0 ? std::optional(rowOf(m_dropCaret)) : std::nullopt;
+    // Where a drop would put the text, in no line while nothing is dragged over the view.
+    const Row dropCaret = m_dropCaret >= 0 ? rowOf(m_dropCaret) : Row { -1, -1, 0 };
     const Row top = topRow();
     const qreal height = viewport()->height();
     Row row = top;
@@ -1078,8 +1081,7 @@ void TextView::paintEvent(QPaintEvent *)
             if (m_caretShown && hasFocus() && (m_preedit.isEmpty() || m_preeditCaret >= 0))
                 layout.drawCursor(&painter, origin, caretInLayout(segmentStart), 1);
         }
-        if (dropCaret && dropCaret->line == row.line && dropCaret->segment == row.segment
-            && m_dropCaret <= m_store.length())
+        if (dropCaret.line == row.line && dropCaret.segment == row.segment && m_dropCaret <= m_store.length())
             layout.drawCursor(&painter, origin, int(m_dropCaret - segmentStart), 1);
 
         // On to the first row of the next piece.

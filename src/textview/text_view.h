@@ -188,6 +188,8 @@ private:
         // Units of the line its layout holds from from: its own and some after them.
         qsizetype laidOut = 0;
         int rows = -1;
+        // The rows it is counted as until laid out, from its length.
+        int estimate = 1;
         // Whether it ends where its own layout starts a row: then the next piece starts
         // at a row start of the whole line when this one does.
         bool joined = false;
