@@ -53,7 +53,7 @@ public:
     using Reader = std::function<ReadResult(FileProgress &)>;
 
     OpenTask(Reader reader, platform::TextLoader &text)
-        : m_text(text)
+        : m_load(text.load())
         , m_reading(std::async(std::launch::async, [this, reader = std::move(reader)] { read(reader); }))
     {
     }
@@ -63,12 +63,12 @@ public:
     bool step() override
     {
         try {
-            if (!m_load) {
+            if (!m_read) {
                 if (m_reading.wait_for(platform::workerWaitSlice) != std::future_status::ready)
                     return false;
+                m_read = true;
                 if (m_outcome != Outcome::Opened)
                     return true;
-                m_load = m_text.load(std::move(m_decoded));
             }
             return m_load->step();
         } catch (const std::bad_alloc &) {
@@ -80,7 +80,7 @@ public:
 
     double progress() const override
     {
-        if (m_load)
+        if (m_read && m_load)
             return readShare + (1 - readShare) * m_load->progress();
         return readShare * share(m_file.done, m_file.total);
     }
@@ -104,20 +104,20 @@ private:
                 m_outcome = Outcome::TooLarge;
             if (file.status != ReadResult::Status::Read)
                 return;
-            m_decoded = TextCodec::forLocale().decode(file.bytes);
+            m_load->setPart(0, { TextCodec::forLocale().decode(file.bytes) });
+            m_load->complete(1);
             m_outcome = Outcome::Opened;
         } catch (const std::bad_alloc &) {
             m_outcome = Outcome::NoMemory;
         }
     }
 
-    platform::TextLoader &m_text;
+    std::unique_ptr<platform::TextLoad> m_load;
     FileProgress m_file;
     Outcome m_outcome = Outcome::Failed;
     qint64 m_size = 0;
     QString m_reason;
-    QString m_decoded;
-    std::unique_ptr<platform::TextLoad> m_load;
+    bool m_read = false;
     // Last, so that it is destroyed first: its destructor waits for the worker.
     std::future<void> m_reading;
 };

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <mutex>
 
 namespace scribix::platform {
 
@@ -146,15 +148,43 @@ struct PlainTextArea::Census {
 // built elsewhere, spares the walk over every block that QPlainTextEdit makes when
 // it is given a full document (a second or more for 100 MB, and a layout object for
 // every block).
+//
+// The parts are joined into the whole text once they are all in.
 class PlainTextArea::Load final : public TextLoad
 {
 public:
-    Load(PlainTextArea &area, QString text)
+    explicit Load(PlainTextArea &area)
         : m_area(&area)
-        , m_text(std::move(text))
     {
         area.m_load = this;
-        area.m_incomingText = &m_text;
+    }
+
+    void setPart(qsizetype index, QList<QString> pieces) override
+    {
+        const std::lock_guard lock(m_partsMutex);
+        m_parts[index] = std::move(pieces);
+    }
+
+    void complete(qsizetype count) override
+    {
+        const std::lock_guard lock(m_partsMutex);
+        qsizetype size = 0;
+        for (const auto &[index, pieces] : m_parts) {
+            if (index < count) {
+                for (const QString &piece : pieces)
+                    size += piece.size();
+            }
+        }
+        m_text.reserve(size);
+        for (auto &[index, pieces] : m_parts) {
+            if (index < count) {
+                for (const QString &piece : pieces)
+                    m_text.append(piece);
+            }
+            pieces.clear();
+        }
+        m_parts.clear();
+        m_completed = true;
     }
 
     ~Load() override
@@ -168,6 +198,12 @@ public:
     {
         if (m_done)
             return true;
+        // A load that never got its parts (another text was set meanwhile) ends empty-handed.
+        if (!m_completed) {
+            detach();
+            return true;
+        }
+        m_area->m_incomingText = &m_text;
         {
             // Listeners outside hear of the new text once, when it is complete.
             const QSignalBlocker quiet(m_area);
@@ -324,7 +360,10 @@ private:
     };
 
     PlainTextArea *m_area;
-    const QString m_text;
+    std::mutex m_partsMutex;
+    std::map<qsizetype, QList<QString>> m_parts;
+    bool m_completed = false;
+    QString m_text;
     Census m_census;
     bool m_scanned = false;
     bool m_uniform = false;
@@ -387,14 +426,24 @@ QTextDocument *PlainTextArea::newDocument() const
     return doc;
 }
 
-std::unique_ptr<TextLoad> PlainTextArea::load(QString text)
+std::unique_ptr<TextLoad> PlainTextArea::load()
 {
     // A load started while another one runs (a listener setting text) lets that one
     // end first, as setText would have.
     if (m_load) {
         while (!m_load->step()) { }
     }
-    return std::make_unique<Load>(*this, std::move(text));
+    return std::make_unique<Load>(*this);
+}
+
+qsizetype PlainTextArea::length() const
+{
+    return text().size();
+}
+
+void PlainTextArea::forEachChunk(const std::function<void(const QString &)> &visit) const
+{
+    visit(text());
 }
 
 PlainTextArea::LineBreak PlainTextArea::breakAt(QStringView text, qsizetype index, qsizetype *length)
@@ -623,7 +672,9 @@ int PlainTextArea::toDocumentUnmarked(qsizetype exact) const
 
 void PlainTextArea::setText(const QString &text)
 {
-    const std::unique_ptr<TextLoad> loading = load(text);
+    const std::unique_ptr<TextLoad> loading = load();
+    loading->setPart(0, { text });
+    loading->complete(1);
     while (!loading->step()) { }
 }
 

@@ -48,6 +48,9 @@ public:
 
     QString text() const override;
     void setText(const QString &text) override;
+    qsizetype length() const override;
+    // The whole text, as one chunk.
+    void forEachChunk(const std::function<void(const QString &)> &visit) const override;
 
     qsizetype selStart() const override;
     void setSelStart(qsizetype start) override;
@@ -74,7 +77,7 @@ public:
     // the window instead of acting on them. Cut, Copy and Paste always stay here.
     void setReservedShortcuts(const QList<QKeySequence> &keys);
 
-    std::unique_ptr<TextLoad> load(QString text) override;
+    std::unique_ptr<TextLoad> load() override;
 
 protected:
     bool event(QEvent *event) override;

@@ -818,14 +818,17 @@ void TestPlainTextArea::loadGoesInByParts()
     const QString incoming = mixedLines(160000);
 
     {
-        const std::unique_ptr<scribix::platform::TextLoad> load = area.load(incoming);
-        QCOMPARE(area.text(), incoming);
+        const std::unique_ptr<scribix::platform::TextLoad> load = area.load();
+        load->setPart(1, { incoming.sliced(incoming.size() / 2) });
+        load->setPart(0, { incoming.first(incoming.size() / 2) });
+        load->complete(2);
         double last = load->progress();
         int steps = 0;
         bool done = false;
         while (!done && steps != stepsBeforeDrop) {
             QTest::keyClick(&area, Qt::Key_Y);
             done = load->step();
+            QCOMPARE(area.text(), incoming);
             ++steps;
             QVERIFY(load->progress() >= last);
             last = load->progress();
