@@ -4,6 +4,7 @@
 
 #include "file_commands.h"
 
+#include "block_decoder.h"
 #include "text_codec.h"
 #include "text_file.h"
 
@@ -23,6 +24,8 @@
 #include <future>
 #include <memory>
 #include <new>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace scribix::document {
 
@@ -38,19 +41,39 @@ const QString saveFilter = QStringLiteral("Text Files|*.txt|All Files|*.*");
 constexpr double readShare = 0.05;
 constexpr double encodeShare = 0.3;
 
+// What a file being opened takes beyond its text: the blocks in the decoders' hands and
+// what the text area needs to take the text in.
+constexpr qint64 openOverhead = qint64(32) << 20;
+
+std::optional<qint64> memoryForOpen;
+
+// The value of a "Name:  N kB" line of a /proc file, in bytes; -1 when it has none.
+qint64 kilobytesField(const QByteArray &bytes, const QByteArray &name)
+{
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (line.startsWith(name + ':')) {
+            bool ok = false;
+            const qint64 kilobytes = line.mid(name.size() + 1).trimmed().split(' ').constFirst().toLongLong(&ok);
+            return ok ? kilobytes * 1024 : -1;
+        }
+    }
+    return -1;
+}
+
 double share(qint64 done, qint64 total)
 {
     return total > 0 ? double(std::min(done, total)) / double(total) : 0;
 }
 
-// Reads and decodes the file on a worker thread, then hands the text to the text area
-// a part at a time. Dropped unfinished, it stops the reading and undoes the load.
+// Reads the file on a worker thread and decodes it on others, a block at a time,
+// straight into the text area's load, which then puts the text in. Dropped unfinished,
+// it stops the reading and undoes the load.
 class OpenTask final : public platform::ProgressTask
 {
 public:
     enum class Outcome { Opened, Failed, TooLarge, NoMemory };
 
-    using Reader = std::function<ReadResult(FileProgress &)>;
+    using Reader = std::function<ReadResult(FileProgress &, const ByteSink &)>;
 
     OpenTask(Reader reader, platform::TextLoader &text)
         : m_load(text.load())
@@ -97,15 +120,16 @@ private:
     void read(const Reader &reader)
     {
         try {
-            const ReadResult file = reader(m_file);
+            const TextCodec codec = TextCodec::forLocale();
+            BlockDecoder decoder(codec, *m_load);
+            const ReadResult file = reader(m_file, [&decoder](QByteArray block) { decoder.add(std::move(block)); });
             m_size = file.size;
             m_reason = file.reason;
             if (file.status == ReadResult::Status::TooLarge)
                 m_outcome = Outcome::TooLarge;
             if (file.status != ReadResult::Status::Read)
                 return;
-            m_load->setPart(0, { TextCodec::forLocale().decode(file.bytes) });
-            m_load->complete(1);
+            decoder.finish();
             m_outcome = Outcome::Opened;
         } catch (const std::bad_alloc &) {
             m_outcome = Outcome::NoMemory;
@@ -171,20 +195,23 @@ private:
     std::future<void> m_writing;
 };
 
-void tooLarge(MessageBox &messages, const QString &path, qint64 size)
+void tooLarge(MessageBox &messages, const QString &path, qint64 size, qint64 limit)
 {
     const QLocale locale;
     messages.show(QStringLiteral("\"%1\" is too large to open (%2): Scribix opens files of up to %3. "
                                  "The text in the window is unchanged.")
-                      .arg(path, locale.formattedDataSize(size), locale.formattedDataSize(maxOpenSize)),
+                      .arg(path, locale.formattedDataSize(size), locale.formattedDataSize(limit)),
         MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
 }
 
 // Reads with reader and puts the text in under progress: what Open does once it knows
 // its file. The reason when the file could not be read, which Open does not show.
-std::optional<QString> openWith(const OpenTask::Reader &reader, const QString &name, platform::TextLoader &text,
-    MessageBox &messages, platform::Progress &progress)
+std::optional<QString> openWith(const std::function<ReadResult(qint64 limit, FileProgress &, const ByteSink &)> &read,
+    const QString &name, platform::TextLoader &text, MessageBox &messages, platform::Progress &progress)
 {
+    const qint64 limit = openLimit(memoryForOpen ? *memoryForOpen : availableMemory());
+    const OpenTask::Reader reader
+        = [&read, limit](FileProgress &file, const ByteSink &sink) { return read(limit, file, sink); };
     OpenTask::Outcome outcome;
     qint64 size = 0;
     QString reason;
@@ -204,7 +231,7 @@ std::optional<QString> openWith(const OpenTask::Reader &reader, const QString &n
     case OpenTask::Outcome::Failed:
         return reason;
     case OpenTask::Outcome::TooLarge:
-        tooLarge(messages, name, size);
+        tooLarge(messages, name, size, limit);
         break;
     case OpenTask::Outcome::NoMemory:
         messages.show(QStringLiteral("\"%1\" could not be opened: there is not enough free memory for it. "
@@ -217,6 +244,33 @@ std::optional<QString> openWith(const OpenTask::Reader &reader, const QString &n
 }
 
 } // namespace
+
+qint64 availableMemory()
+{
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    const ReadResult meminfo = readFile(QStringLiteral("/proc/meminfo"), qint64(1) << 20);
+    qint64 available = meminfo.status == ReadResult::Status::Read ? kilobytesField(meminfo.bytes, "MemAvailable") : -1;
+    if (available < 0)
+        available = qint64(::sysconf(_SC_AVPHYS_PAGES)) * page;
+    struct rlimit limit = {};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const ReadResult status = readFile(QStringLiteral("/proc/self/status"), qint64(1) << 20);
+        const qint64 used = status.status == ReadResult::Status::Read ? kilobytesField(status.bytes, "VmSize") : 0;
+        available = std::min(available, qint64(limit.rlim_cur) - std::max<qint64>(used, 0));
+    }
+    return std::max<qint64>(available, 0);
+}
+
+qint64 openLimit(qint64 memory)
+{
+    // 2 bytes a byte, and 1/64 more for the chunks' nodes and headers.
+    return std::max<qint64>(memory - openOverhead, 0) / 129 * 64;
+}
+
+void setMemoryForOpen(std::optional<qint64> memory)
+{
+    memoryForOpen = memory;
+}
 
 void fileNew(platform::TextArea &text)
 {
@@ -242,14 +296,16 @@ std::optional<QString> fileOpenPath(
     platform::TextLoader &text, const QString &path, MessageBox &messages, platform::Progress &progress)
 {
     return openWith(
-        [path](FileProgress &file) { return readFile(path, maxOpenSize, &file); }, path, text, messages, progress);
+        [path](qint64 limit, FileProgress &file, const ByteSink &sink) { return readFile(path, limit, &file, sink); },
+        path, text, messages, progress);
 }
 
 std::optional<QString> fileOpenStream(
     platform::TextLoader &text, int fd, const QString &name, MessageBox &messages, platform::Progress &progress)
 {
     return openWith(
-        [fd](FileProgress &file) { return readStream(fd, maxOpenSize, &file); }, name, text, messages, progress);
+        [fd](qint64 limit, FileProgress &file, const ByteSink &sink) { return readStream(fd, limit, &file, sink); },
+        name, text, messages, progress);
 }
 
 SaveOutcome fileSaveAs(

@@ -32,6 +32,21 @@ public:
     TextCodec &operator=(TextCodec &&) noexcept;
 
     QString decode(QByteArrayView bytes) const;
+
+    // Decoding a long text a block at a time. independentStart: how much of the start of
+    // bytes, a text that goes on after them, decodes on its own exactly as it does within
+    // the whole text, so that decode() of that start and decode() of what follows it
+    // give the whole text's characters; so blocks cut there decode apart, on threads of
+    // their own. For UTF-8 and the encodings of one byte a character it is all of bytes
+    // but at most their last three; -1 for the others, which decode only in order from
+    // the start, through decodeStart.
+    qsizetype independentStart(QByteArrayView bytes) const;
+    // The characters of the start of bytes, decoded as within a text that goes on after
+    // them (that ends with them, when last), and in *consumed the bytes that they took:
+    // the rest is decoded with what follows. Without last, bytes shorter than
+    // decodeLookahead give nothing yet.
+    QString decodeStart(QByteArrayView bytes, bool last, qsizetype *consumed) const;
+    static constexpr qsizetype decodeLookahead = 256;
     // A character that the encoding cannot represent is written as '?', one per character.
     QByteArray encode(QStringView text) const;
 

@@ -286,57 +286,71 @@ bool waitForBytes(int fd, FileProgress *progress)
     return false;
 }
 
-// Reads the open fd, whose status is st, to its end.
-ReadResult readToEnd(int fd, const struct stat &st, qint64 limit, FileProgress *progress)
+// Reads the open fd, whose status is st, to its end, handing the bytes to sink.
+ReadResult readToEnd(int fd, const struct stat &st, qint64 limit, FileProgress *progress, const ByteSink &sink)
 {
     // Only a regular file's size says what is coming.
     const qint64 size = S_ISREG(st.st_mode) ? st.st_size : 0;
     if (size > limit)
         return { ReadResult::Status::TooLarge, {}, size, {} };
 
-    QByteArray bytes(size, Qt::Uninitialized);
-    qsizetype total = 0;
-    const qsizetype slice = progress ? progressSlice : bytes.size();
     if (progress) {
         progress->total = size;
         progress->stoppable = true;
     }
-    while (total < bytes.size()) {
+    qint64 total = 0;
+    QByteArray block;
+    qsizetype filled = 0;
+    for (;;) {
         if (progress && progress->stopRequested)
             return { ReadResult::Status::Stopped, {}, 0, {} };
-        const ssize_t got = readSome(fd, bytes.data() + total, std::min(slice, bytes.size() - total));
+        // Beyond its size the file may hold more: it grew meanwhile, it is generated as
+        // it is read (/proc), or it is a pipe.
+        if (total >= size && !waitForBytes(fd, progress))
+            return { ReadResult::Status::Stopped, {}, 0, {} };
+        if (block.isEmpty())
+            block = QByteArray(readBlockSize, Qt::Uninitialized);
+        const ssize_t got = readSome(fd, block.data() + filled, std::min(progressSlice, block.size() - filled));
         if (got < 0)
             return readFailure(errno);
         if (got == 0)
-            break; // it shrank meanwhile
+            break; // the end, or it shrank meanwhile
+        filled += got;
         total += got;
         if (progress)
             progress->done = total;
+        if (total > limit)
+            return { ReadResult::Status::TooLarge, {}, total, {} };
+        if (filled == block.size()) {
+            sink(std::exchange(block, QByteArray()));
+            filled = 0;
+        }
     }
-    bytes.truncate(total);
-    // The file may hold more than its size said: it grew meanwhile, it is generated
-    // as it is read (/proc), or it is a pipe.
-    char chunk[65536];
-    for (;;) {
-        if (!waitForBytes(fd, progress))
-            return { ReadResult::Status::Stopped, {}, 0, {} };
-        const ssize_t got = readSome(fd, chunk, sizeof chunk);
-        if (got == 0)
-            break;
-        if (got < 0)
-            return readFailure(errno);
-        bytes.append(chunk, got);
-        if (progress)
-            progress->done = bytes.size();
-        if (bytes.size() > limit)
-            return { ReadResult::Status::TooLarge, {}, bytes.size(), {} };
+    if (filled > 0) {
+        block.truncate(filled);
+        sink(std::move(block));
     }
-    return { ReadResult::Status::Read, std::move(bytes), 0, {} };
+    return { ReadResult::Status::Read, {}, 0, {} };
+}
+
+// The whole content, as readFile and readStream give it.
+ReadResult readWhole(const std::function<ReadResult(const ByteSink &)> &read)
+{
+    QByteArray bytes;
+    ReadResult result = read([&bytes](QByteArray block) {
+        if (bytes.isEmpty())
+            bytes = std::move(block);
+        else
+            bytes.append(block);
+    });
+    if (result.status == ReadResult::Status::Read)
+        result.bytes = std::move(bytes);
+    return result;
 }
 
 } // namespace
 
-ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress, const ByteSink &sink)
 {
     const files::RegularFile file = files::openRegularFile(QFile::encodeName(path));
     switch (file.status) {
@@ -348,20 +362,30 @@ ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
         return S_ISDIR(file.info.st_mode) ? readFailure(EISDIR)
                                           : ReadResult { ReadResult::Status::Failed, {}, 0, notRegularReason() };
     }
-    return readToEnd(file.fd.get(), file.info, limit, progress);
+    return readToEnd(file.fd.get(), file.info, limit, progress, sink);
 }
 
-ReadResult readStream(int fd, qint64 limit, FileProgress *progress)
+ReadResult readStream(int fd, qint64 limit, FileProgress *progress, const ByteSink &sink)
 {
     struct stat st = {};
     if (::fstat(fd, &st) != 0)
         return readFailure(errno);
     if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
-        return readToEnd(fd, st, limit, progress);
+        return readToEnd(fd, st, limit, progress, sink);
     if (S_ISDIR(st.st_mode))
         return readFailure(EISDIR);
     return { ReadResult::Status::Failed, {}, 0,
         ::isatty(fd) ? QStringLiteral("Is a terminal, not a file or a pipe") : QStringLiteral("Not a file or a pipe") };
+}
+
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
+{
+    return readWhole([&](const ByteSink &sink) { return readFile(path, limit, progress, sink); });
+}
+
+ReadResult readStream(int fd, qint64 limit, FileProgress *progress)
+{
+    return readWhole([&](const ByteSink &sink) { return readStream(fd, limit, progress, sink); });
 }
 
 WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress)

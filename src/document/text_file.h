@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 namespace scribix::document {
 
@@ -40,6 +41,16 @@ ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress = 
 // other device fails at once, since it may never end. Waiting for a slow writer can
 // be stopped too.
 ReadResult readStream(int fd, qint64 limit, FileProgress *progress = nullptr);
+
+// Takes the bytes read, a block of readBlockSize bytes at a time (the last one may be
+// shorter), in order. It may throw (std::bad_alloc): the reading stops with it.
+using ByteSink = std::function<void(QByteArray block)>;
+constexpr qsizetype readBlockSize = qsizetype(1) << 20;
+
+// readFile and readStream that hand the bytes to sink as they come instead of keeping
+// them: ReadResult::bytes stays empty. Only the block being read is held.
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress, const ByteSink &sink);
+ReadResult readStream(int fd, qint64 limit, FileProgress *progress, const ByteSink &sink);
 
 struct WriteResult {
     enum class Status { Written, Failed, Stopped };
