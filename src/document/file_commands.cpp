@@ -37,9 +37,8 @@ using platform::MessageBox;
 const QString openFilter = QStringLiteral("Text Files|*.txt*|All Files|*.*");
 const QString saveFilter = QStringLiteral("Text Files|*.txt|All Files|*.*");
 
-// Reading and decoding take about this share of an Open, and encoding of a Save As.
+// Reading and decoding take about this share of an Open.
 constexpr double readShare = 0.05;
-constexpr double encodeShare = 0.3;
 
 // What a file being opened takes beyond its text: the blocks in the decoders' hands and
 // what the text area needs to take the text in.
@@ -146,21 +145,19 @@ private:
     std::future<void> m_reading;
 };
 
-// Encodes and writes the text on a worker thread.
+// Encodes the text's chunks and writes them on a worker thread, a block at a time.
 class SaveTask final : public platform::ProgressTask
 {
 public:
-    SaveTask(const QString &path, QString text)
-        : m_writing(std::async(std::launch::async, [this, path, text = std::move(text)] { write(path, text); }))
+    SaveTask(const QString &path, QList<QString> chunks, qsizetype length)
+        : m_writing(std::async(
+            std::launch::async, [this, path, chunks = std::move(chunks), length] { write(path, chunks, length); }))
     {
     }
 
     bool step() override { return m_writing.wait_for(platform::workerWaitSlice) == std::future_status::ready; }
 
-    double progress() const override
-    {
-        return m_encoded ? encodeShare + (1 - encodeShare) * share(m_file.done, m_file.total) : 0;
-    }
+    double progress() const override { return share(m_file.done, m_file.total); }
 
     bool cancellable() const override { return m_file.stoppable; }
 
@@ -175,21 +172,36 @@ public:
     }
 
 private:
-    // On the worker thread.
-    void write(const QString &path, const QString &text)
+    // On the worker thread. The bytes go out in blocks of about this size.
+    static constexpr qsizetype writeBlock = qsizetype(1) << 20;
+
+    void write(const QString &path, const QList<QString> &chunks, qsizetype length)
     {
         try {
-            QByteArray bytes = TextCodec::forLocale().encode(text);
-            bytes.append("\r\n", 2);
-            m_encoded = true;
-            m_result = writeFile(path, bytes, &m_file);
+            const TextCodec codec = TextCodec::forLocale();
+            const ByteSource source = [&](const std::function<bool(QByteArrayView)> &write) {
+                TextCodec::PieceEncoder encoder(codec);
+                QByteArray block;
+                for (const QString &chunk : chunks) {
+                    block += encoder.add(chunk);
+                    if (block.size() >= writeBlock) {
+                        if (!write(block))
+                            return;
+                        block.clear();
+                    }
+                }
+                block += encoder.finish();
+                block.append("\r\n", 2);
+                write(block);
+            };
+            // About a byte a character: UTF-8 of most text, and every one-byte encoding.
+            m_result = writeFile(path, source, length + 2, &m_file);
         } catch (const std::bad_alloc &) {
             m_result = { WriteResult::Status::Failed, qt_error_string(ENOMEM) };
         }
     }
 
     FileProgress m_file;
-    std::atomic<bool> m_encoded { false };
     WriteResult m_result;
     // Last, so that it is destroyed first: its destructor waits for the worker.
     std::future<void> m_writing;
@@ -323,7 +335,10 @@ SaveOutcome fileSaveAs(
     WriteResult result;
     {
         const platform::BusyCursor busy;
-        SaveTask task(path, text.text());
+        // The chunks are shared, not copied: the text may change meanwhile, they do not.
+        QList<QString> chunks;
+        text.forEachChunk([&chunks](const QString &chunk) { chunks.append(chunk); });
+        SaveTask task(path, std::move(chunks), text.length());
         const bool completed = progress.run(QStringLiteral("Saving \"%1\"...").arg(QFileInfo(path).fileName()), task);
         result = task.finish(!completed);
     }

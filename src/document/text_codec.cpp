@@ -513,4 +513,45 @@ QByteArray TextCodec::encode(QStringView text) const
     return m_legacy ? m_legacy->encode(text) : encodeUtf8(text);
 }
 
+namespace {
+
+// Whether the encoder takes unit together with the one before it: the second half of a
+// surrogate pair, or a mark that the encoding may have as one with its letter. A text
+// cut before any other unit encodes as the two sides apart.
+bool joinsThePrevious(QChar unit)
+{
+    return unit.isLowSurrogate() || (!unit.isSurrogate() && unit.isMark());
+}
+
+} // namespace
+
+QByteArray TextCodec::PieceEncoder::add(QStringView piece)
+{
+    if (piece.isEmpty())
+        return {};
+    qsizetype cut = piece.size() - 1;
+    while (cut > 0 && joinsThePrevious(piece[cut]))
+        --cut;
+    QByteArray bytes;
+    if (joinsThePrevious(piece[0])) {
+        // What waits goes with the start of this piece.
+        if (cut == 0) {
+            m_held.append(piece);
+            return {};
+        }
+        m_held.append(piece.first(cut));
+        bytes = m_codec.encode(m_held);
+    } else {
+        bytes = m_codec.encode(m_held);
+        bytes += m_codec.encode(piece.first(cut));
+    }
+    m_held = piece.sliced(cut).toString();
+    return bytes;
+}
+
+QByteArray TextCodec::PieceEncoder::finish()
+{
+    return m_codec.encode(std::exchange(m_held, QString()));
+}
+
 } // namespace scribix::document

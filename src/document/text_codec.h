@@ -50,6 +50,26 @@ public:
     // A character that the encoding cannot represent is written as '?', one per character.
     QByteArray encode(QStringView text) const;
 
+    // Encodes a text given in pieces, in order, exactly as encode() encodes the pieces
+    // joined: where a mark that may join the character before it could start the next
+    // piece, that character waits for it.
+    class PieceEncoder
+    {
+    public:
+        explicit PieceEncoder(const TextCodec &codec)
+            : m_codec(codec)
+        {
+        }
+        // The bytes of the text so far, but for what waits.
+        QByteArray add(QStringView piece);
+        // The bytes of what waits, once there are no more pieces.
+        QByteArray finish();
+
+    private:
+        const TextCodec &m_codec;
+        QString m_held;
+    };
+
 private:
     class Legacy;
     std::unique_ptr<Legacy> m_legacy; // null for UTF-8

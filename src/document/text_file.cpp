@@ -104,16 +104,20 @@ std::optional<QByteArray> followLinks(QByteArray path)
     return std::nullopt;
 }
 
-// Writes bytes and flushes them to the disk: 0, or the errno of the step that failed
-// (ECANCELED: stopped while stoppable).
-int writeToDisk(int fd, QByteArrayView bytes, FileProgress *progress, bool stoppable)
+// Writes what source gives and flushes it to the disk: 0, or the errno of the step that
+// failed (ECANCELED: stopped while stoppable).
+int writeToDisk(int fd, const ByteSource &source, qint64 size, FileProgress *progress, bool stoppable)
 {
     if (progress) {
         progress->done = 0;
-        progress->total = bytes.size();
+        progress->total = size;
         progress->stoppable = stoppable;
     }
-    const int error = writeAll(fd, bytes, progress, stoppable);
+    int error = 0;
+    source([&](QByteArrayView block) {
+        error = writeAll(fd, block, progress, stoppable);
+        return error == 0;
+    });
     if (progress)
         progress->stoppable = false;
     if (error)
@@ -126,11 +130,19 @@ WriteResult failure(int error)
     return { WriteResult::Status::Failed, systemReason(error) };
 }
 
-WriteResult writeInPlace(FileDescriptor fd, QByteArrayView bytes, FileProgress *progress)
+WriteResult writeInPlace(FileDescriptor fd, const ByteSource &source, qint64 size, FileProgress *progress)
 {
+    // Every byte is at hand before the old content goes.
+    QByteArray bytes;
+    bytes.reserve(size);
+    source([&bytes](QByteArrayView block) {
+        bytes.append(block);
+        return true;
+    });
     if (::ftruncate(fd.get(), 0) != 0)
         return failure(errno);
-    if (const int error = writeToDisk(fd.get(), bytes, progress, false))
+    const ByteSource whole = [&bytes](const std::function<bool(QByteArrayView)> &write) { write(bytes); };
+    if (const int error = writeToDisk(fd.get(), whole, bytes.size(), progress, false))
         return failure(error);
     // A write-back error may show up only when the file is closed.
     if (fd.close() != 0)
@@ -225,7 +237,7 @@ private:
 // Writes a new file beside target and renames it over target. old: the target's
 // status when it exists.
 AtomicOutcome replaceAtomically(
-    const QByteArray &target, QByteArrayView bytes, const struct stat *old, FileProgress *progress)
+    const QByteArray &target, const ByteSource &source, qint64 size, const struct stat *old, FileProgress *progress)
 {
     NewFile file(target, old ? 0600 : 0666);
     if (!file.isValid()) {
@@ -249,7 +261,7 @@ AtomicOutcome replaceAtomically(
         if (::fchmod(file.fd(), old->st_mode & 07777) != 0)
             return { false, failure(errno) };
     }
-    if (const int error = writeToDisk(file.fd(), bytes, progress, true)) {
+    if (const int error = writeToDisk(file.fd(), source, size, progress, true)) {
         if (error == ECANCELED)
             return { false, { WriteResult::Status::Stopped, {} } };
         return { false, failure(error) };
@@ -388,7 +400,7 @@ ReadResult readStream(int fd, qint64 limit, FileProgress *progress)
     return readWhole([&](const ByteSink &sink) { return readStream(fd, limit, progress, sink); });
 }
 
-WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress)
+WriteResult writeFile(const QString &path, const ByteSource &source, qint64 size, FileProgress *progress)
 {
     const std::optional<QByteArray> target = followLinks(QFile::encodeName(path));
     if (!target)
@@ -406,22 +418,28 @@ WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *p
             return { WriteResult::Status::Failed, notRegularReason() };
         // Other hard links would keep the old content after a rename.
         if (st.st_nlink == 1) {
-            const AtomicOutcome outcome = replaceAtomically(*target, bytes, &st, progress);
+            const AtomicOutcome outcome = replaceAtomically(*target, source, size, &st, progress);
             if (!outcome.writeInPlace)
                 return outcome.result;
         }
-        return writeInPlace(std::move(existing), bytes, progress);
+        return writeInPlace(std::move(existing), source, size, progress);
     }
     if (errno != ENOENT)
         return failure(errno);
 
-    const AtomicOutcome outcome = replaceAtomically(*target, bytes, nullptr, progress);
+    const AtomicOutcome outcome = replaceAtomically(*target, source, size, nullptr, progress);
     if (!outcome.writeInPlace)
         return outcome.result;
     FileDescriptor created = openFile(*target, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
     if (!created.isValid())
         return failure(errno);
-    return writeInPlace(std::move(created), bytes, progress);
+    return writeInPlace(std::move(created), source, size, progress);
+}
+
+WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress)
+{
+    return writeFile(
+        path, [bytes](const std::function<bool(QByteArrayView)> &write) { write(bytes); }, bytes.size(), progress);
 }
 
 } // namespace scribix::document

@@ -76,4 +76,14 @@ struct WriteResult {
 // has not been touched then, and the new file is dropped. Writing in place never stops.
 WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress = nullptr);
 
+// The bytes of a file, given a block at a time: calls write with each block in order,
+// and stops early when write returns false. Called again, it gives the same bytes.
+using ByteSource = std::function<void(const std::function<bool(QByteArrayView block)> &write)>;
+
+// writeFile with the bytes that source gives, about size of them (for progress). They
+// are written as they come, except where the file is written in place: there they are
+// all taken first, so that a source that fails (std::bad_alloc) leaves the file as it
+// was.
+WriteResult writeFile(const QString &path, const ByteSource &source, qint64 size, FileProgress *progress = nullptr);
+
 } // namespace scribix::document

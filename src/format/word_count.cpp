@@ -36,24 +36,34 @@ int piecesStartedInBlock(const char16_t *before, const char16_t *chars)
 
 } // namespace
 
-qsizetype wordCount(QStringView text)
+void WordCounter::add(QStringView piece)
 {
-    if (text.isEmpty())
-        return 0;
-    const char16_t *chars = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype pieces = (chars[0] != u' ') + (chars[0] != u'\n');
+    if (piece.isEmpty())
+        return;
+    const char16_t *chars = piece.utf16();
+    const qsizetype size = piece.size();
+    m_pieces += m_started ? piecesStarted(m_last, chars[0]) : (chars[0] != u' ') + (chars[0] != u'\n');
     qsizetype i = 1;
     for (; i + blockSize <= size; i += blockSize)
-        pieces += piecesStartedInBlock(chars + i - 1, chars + i);
+        m_pieces += piecesStartedInBlock(chars + i - 1, chars + i);
     for (; i < size; ++i)
-        pieces += piecesStarted(chars[i - 1], chars[i]);
-    return pieces - 1;
+        m_pieces += piecesStarted(chars[i - 1], chars[i]);
+    m_last = chars[size - 1];
+    m_started = true;
+}
+
+qsizetype wordCount(QStringView text)
+{
+    WordCounter counter;
+    counter.add(text);
+    return counter.count();
 }
 
 void showWordCount(const platform::TextArea &text, platform::MessageBox &messageBox)
 {
-    const qsizetype count = wordCount(text.text());
+    WordCounter counter;
+    text.forEachChunk([&counter](const QString &chunk) { counter.add(chunk); });
+    const qsizetype count = counter.count();
     messageBox.show(QStringLiteral("There are: ") + QString::number(count) + QStringLiteral(" Words"),
         platform::MessageBox::Buttons::Ok, platform::MessageBox::Icon::None, QStringLiteral("WordCount"));
 }

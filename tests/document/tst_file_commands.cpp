@@ -126,10 +126,10 @@ class CursorSpyTextArea final : public FakeTextArea
 public:
     mutable QList<int> cursorShapes;
 
-    QString text() const override
+    void forEachChunk(const std::function<void(const QString &chunk)> &visit) const override
     {
         record();
-        return FakeTextArea::text();
+        FakeTextArea::forEachChunk(visit);
     }
     void setText(const QString &text) override
     {
@@ -206,6 +206,8 @@ private slots:
     void cleanup();
     void roundTrip_data();
     void roundTrip();
+    void saveWritesTheChunksAsOneText_data();
+    void saveWritesTheChunksAsOneText();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void dialogOffersFiltersAndTheLastPath();
@@ -362,6 +364,35 @@ void TestFileCommands::roundTrip()
     QCOMPARE(saveAs(path("out.txt")), SaveOutcome::Saved);
     QCOMPARE(contentOf(path("out.txt")).toHex(' '), (bytes + "\r\n").toHex(' '));
     QCOMPARE(m_messages.shown().size(), 0);
+}
+
+void TestFileCommands::saveWritesTheChunksAsOneText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("chunkLength");
+    const QString tricky
+        = QStringLiteral("a\r\n\U0001F600b") + QChar(0xDCFF) + QChar(0xDC80) + QStringLiteral("\r\r\n\n");
+    QTest::newRow("one unit a chunk") << tricky << qsizetype(1);
+    QTest::newRow("three units a chunk") << tricky.repeated(3) << qsizetype(3);
+    QTest::newRow("3 MB in 8 Ki chunks, past the write blocks") << tricky.repeated(250000) << qsizetype(8192);
+}
+
+// Save As encodes the text chunk by chunk, as it would encode it whole: a pair or a CRLF
+// across a chunk's edge and the stand-ins come out as the bytes they stand for.
+void TestFileCommands::saveWritesTheChunksAsOneText()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, chunkLength);
+    const CharacterLocale characters("C.UTF-8");
+    QVERIFY(characters.isOk());
+    FakeTextArea chunked;
+    chunked.setText(text);
+    chunked.chunkLength = chunkLength;
+    m_chooser->chooseNext(path("saved.txt"));
+    QCOMPARE(document::fileSaveAs(chunked, *m_dialog, m_messages, m_progress), SaveOutcome::Saved);
+    const QByteArray expected = document::TextCodec::forLocale().encode(text) + "\r\n";
+    QVERIFY(contentOf(path("saved.txt")) == expected);
+    QVERIFY(m_progress.runs().constLast().progressInOrder);
 }
 
 void TestFileCommands::cancelChangesNothing_data()

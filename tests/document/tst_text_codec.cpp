@@ -30,6 +30,8 @@ private slots:
     void encodesCharacters();
     void decodesInBlocksAsWhole_data();
     void decodesInBlocksAsWhole();
+    void encodesInPiecesAsWhole_data();
+    void encodesInPiecesAsWhole();
 };
 
 namespace {
@@ -284,6 +286,54 @@ void TestTextCodec::decodesInBlocksAsWhole()
                 QVERIFY(load.longestPiece <= BlockDecoder::pieceBytes);
         }
     }
+}
+
+void TestTextCodec::encodesInPiecesAsWhole_data()
+{
+    QTest::addColumn<QByteArray>("codeset");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8: surrogate pairs, stand-ins, lone surrogates")
+        << QByteArray("UTF-8") << (QStringLiteral("a\U0001F600\U0001F600b") + QChar(0xDCFF) + QChar(0xD800) + u'c');
+    QTest::newRow("CP1258: letters with marks it has as one")
+        << QByteArray("CP1258") << QStringLiteral("Vie\u0302\u0323t a\u0301\u0301 e\u0300");
+    QTest::newRow("BIG5-HKSCS: a letter and its mark in one code")
+        << QByteArray("BIG5-HKSCS") << QStringLiteral("\u00CA\u0304\u00CA\u0304\u0304x\u00CA");
+    QTest::newRow("ISO-8859-1: marks it lacks, stand-ins")
+        << QByteArray("ISO-8859-1") << (QStringLiteral("e\u0301\u0301\r\n") + QChar(0xDC80) + u'\u00E9');
+}
+
+// A text given in pieces, cut anywhere (inside a surrogate pair, between a letter and
+// its marks), encodes exactly as it does whole.
+void TestTextCodec::encodesInPiecesAsWhole()
+{
+    QFETCH(QByteArray, codeset);
+    QFETCH(QString, text);
+    const TextCodec codec(codeset);
+    const QByteArray whole = codec.encode(text);
+    const auto inPieces = [&codec](const QList<QStringView> &pieces) {
+        TextCodec::PieceEncoder encoder(codec);
+        QByteArray bytes;
+        for (const QStringView piece : pieces)
+            bytes += encoder.add(piece);
+        return bytes + encoder.finish();
+    };
+    for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+        for (qsizetype second = cut; second <= text.size(); ++second) {
+            const QStringView all(text);
+            const QByteArray bytes
+                = inPieces({ all.first(cut), all.sliced(cut, second - cut), {}, all.sliced(second) });
+            if (bytes != whole)
+                QFAIL(
+                    qPrintable(QStringLiteral("cut at %1 and %2: %3, whole %4")
+                                   .arg(cut)
+                                   .arg(second)
+                                   .arg(QString::fromLatin1(bytes.toHex(' ')), QString::fromLatin1(whole.toHex(' ')))));
+        }
+    }
+    QList<QStringView> units;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        units.append(QStringView(text).sliced(i, 1));
+    QCOMPARE(inPieces(units).toHex(' '), whole.toHex(' '));
 }
 
 #include "tst_text_codec.moc"
