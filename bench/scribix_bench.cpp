@@ -8,6 +8,8 @@
 //   scribix_bench            files of 1, 10 and 100 MB (short lines, CRLF and LF) and a
 //                            10 MB single line; several runs each, medians
 //   scribix_bench --quick    1 MB files, one run each: shows that every measure runs
+//   scribix_bench --gib      Open into the text view of 1 GiB files (CRLF and LF), beside
+//                            reading and decoding them; three runs each
 //
 // Every measure runs in a child process of its own (this program again, with --child),
 // so that its peak resident memory is its own. The windows need a display; without one
@@ -27,6 +29,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace {
@@ -190,6 +193,11 @@ const Row fileRows[] = {
     { "Text view: scroll bar to the middle", "view_scroll_middle", "view", "Page Down, first 64 Ki",
         "view_pagedown_small", "view" },
     { "Text view: wrap all in idle time", "view_wrap_all", "view", "read + decode", "read", "read" },
+    { "Text view: Open", "viewopen", "viewopen", "read + decode", "read", "read" },
+    { "Text view: Open, longest freeze", "viewopen_freeze", "viewopen", "one frame", nullptr, nullptr, 16 },
+    { "Text view: word count after a keystroke", "view_count_edited", "viewcommands", "memchr pass", "memchr", "scan" },
+    { "Text view: Save As after a keystroke", "view_save_edited", "viewcommands", "QFile write + fsync", "qfile_sync",
+        "qfile" },
 };
 
 // Start-up has no file: its children's figures go under their own names.
@@ -255,6 +263,7 @@ int main(int argc, char *argv[])
         return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() ? 0 : 1;
     }
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool gib = argc > 1 && std::strcmp(argv[1], "--gib") == 0;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -267,14 +276,18 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
 
     std::vector<TestFile> files;
-    if (quick) {
+    if (gib) {
+        files = { { Kind::CrLf, 1024, 3, {} }, { Kind::Lf, 1024, 3, {} } };
+    } else if (quick) {
         files = { { Kind::CrLf, 1, 1, {} }, { Kind::Lf, 1, 1, {} }, { Kind::SingleLine, 1, 1, {} } };
     } else {
         files = { { Kind::CrLf, 1, 5, {} }, { Kind::Lf, 1, 5, {} }, { Kind::CrLf, 10, 5, {} }, { Kind::Lf, 10, 5, {} },
             { Kind::CrLf, 100, 3, {} }, { Kind::Lf, 100, 3, {} }, { Kind::SingleLine, 10, 5, {} } };
     }
-    static const char *const measures[]
-        = { "read", "plain", "open", "type", "save", "qfile", "count", "scan", "linestore", "store", "view" };
+    static const std::vector<const char *> allMeasures = { "read", "plain", "open", "type", "save", "qfile", "count",
+        "scan", "linestore", "store", "view", "viewopen", "viewcommands" };
+    static const std::vector<const char *> gibMeasures = { "read", "viewopen" };
+    const std::vector<const char *> &measures = gib ? gibMeasures : allMeasures;
 
     Samples samples;
     for (TestFile &file : files) {
@@ -283,8 +296,7 @@ int main(int argc, char *argv[])
                 file.path })) {
             return 1;
         }
-        std::fprintf(
-            stderr, "%s: %d run(s) of %zu measures\n", qPrintable(file.name()), file.runs, std::size(measures));
+        std::fprintf(stderr, "%s: %d run(s) of %zu measures\n", qPrintable(file.name()), file.runs, measures.size());
         for (int run = 0; run < file.runs; ++run) {
             for (const char *measure : measures) {
                 const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), file.path);
@@ -295,7 +307,7 @@ int main(int argc, char *argv[])
         }
         QFile::remove(file.path);
     }
-    for (int run = 0; run < (quick ? 1 : 5); ++run) {
+    for (int run = 0; run < (quick ? 1 : gib ? 0 : 5); ++run) {
         for (const char *measure : { "startup", "bare", "bare_menu" }) {
             const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), QString());
             if (!result)
@@ -312,10 +324,12 @@ int main(int argc, char *argv[])
         QByteArray(8, '-').constData(), QByteArray(9, '-').constData(), QByteArray(10, '-').constData(),
         QByteArray(10, '-').constData());
     for (const TestFile &file : files) {
-        for (const Row &row : fileRows)
-            printRow(row, file.name(), samples, file.name(), file.name(), file.bytes());
+        for (const Row &row : fileRows) {
+            if (!gib || std::strcmp(row.measure, "viewopen") == 0)
+                printRow(row, file.name(), samples, file.name(), file.name(), file.bytes());
+        }
     }
-    for (const Row &row : startUpRows)
+    for (const Row &row : gib ? std::span<const Row>() : std::span<const Row>(startUpRows))
         printRow(row, QString(), samples, QLatin1String(row.measure), QLatin1String(row.baselineMeasure), 0);
     return 0;
 }

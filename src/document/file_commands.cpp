@@ -20,12 +20,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
 #include <new>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace scribix::document {
 
@@ -172,27 +174,75 @@ public:
     }
 
 private:
-    // On the worker thread. The bytes go out in blocks of about this size.
-    static constexpr qsizetype writeBlock = qsizetype(1) << 20;
+    // Runs of chunks of about this many characters are encoded at once, as many runs as
+    // there are lanes, each on a thread of its own, while the worker writes the runs
+    // before them.
+    static constexpr qsizetype runLength = qsizetype(4) << 20;
+    static constexpr int lanes = 4;
 
-    void write(const QString &path, const QList<QString> &chunks, qsizetype length)
+    // The chunks [from, to) of a run; a run never starts with a character that the
+    // encoder would take together with the one before it.
+    struct Run {
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+
+    static std::vector<Run> runsOf(const QList<QString> &chunks)
+    {
+        std::vector<Run> runs;
+        qsizetype length = 0;
+        for (qsizetype i = 0; i < chunks.size(); ++i) {
+            if (runs.empty() || (length >= runLength && TextCodec::canCutBefore(chunks[i].front()))) {
+                runs.push_back({ i, i });
+                length = 0;
+            }
+            runs.back().to = i + 1;
+            length += chunks[i].size();
+        }
+        return runs;
+    }
+
+    // On the worker thread.
+    void write(const QString &path, QList<QString> chunks, qsizetype length)
     {
         try {
-            const TextCodec codec = TextCodec::forLocale();
+            chunks.removeIf([](const QString &chunk) { return chunk.isEmpty(); });
+            const std::vector<Run> runs = runsOf(chunks);
+            // A codec for each lane: a legacy encoding's converter serves one thread.
+            std::vector<TextCodec> codecs;
+            for (int lane = 0; lane < lanes; ++lane)
+                codecs.push_back(TextCodec::forLocale());
+            // And its buffer, kept from run to run: fresh pages for every run cost as much
+            // as the encoding.
+            std::vector<QByteArray> buffers(lanes);
             const ByteSource source = [&](const std::function<bool(QByteArrayView)> &write) {
-                TextCodec::PieceEncoder encoder(codec);
-                QByteArray block;
-                for (const QString &chunk : chunks) {
-                    block += encoder.add(chunk);
-                    if (block.size() >= writeBlock) {
-                        if (!write(block))
-                            return;
-                        block.clear();
-                    }
+                std::deque<std::future<void>> encoding;
+                std::size_t next = 0;
+                const auto encodeNext = [&] {
+                    const Run run = runs[next];
+                    const TextCodec &codec = codecs[next % lanes];
+                    QByteArray &bytes = buffers[next % lanes];
+                    encoding.push_back(std::async(std::launch::async, [&chunks, run, &codec, &bytes] {
+                        TextCodec::PieceEncoder encoder(codec);
+                        bytes.resize(0);
+                        for (qsizetype i = run.from; i < run.to; ++i)
+                            encoder.add(chunks[i], bytes);
+                        encoder.finish(bytes);
+                    }));
+                    ++next;
+                };
+                while (next < runs.size() && encoding.size() < lanes)
+                    encodeNext();
+                for (std::size_t written = 0; !encoding.empty(); ++written) {
+                    encoding.front().get();
+                    encoding.pop_front();
+                    if (!write(buffers[written % lanes]))
+                        return;
+                    // The next run takes the lane just written.
+                    if (next < runs.size())
+                        encodeNext();
                 }
-                block += encoder.finish();
-                block.append("\r\n", 2);
-                write(block);
+                write("\r\n");
             };
             // About a byte a character: UTF-8 of most text, and every one-byte encoding.
             m_result = writeFile(path, source, length + 2, &m_file);

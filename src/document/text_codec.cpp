@@ -513,45 +513,37 @@ QByteArray TextCodec::encode(QStringView text) const
     return m_legacy ? m_legacy->encode(text) : encodeUtf8(text);
 }
 
-namespace {
-
-// Whether the encoder takes unit together with the one before it: the second half of a
-// surrogate pair, or a mark that the encoding may have as one with its letter. A text
-// cut before any other unit encodes as the two sides apart.
-bool joinsThePrevious(QChar unit)
+bool TextCodec::canCutBefore(QChar unit)
 {
-    return unit.isLowSurrogate() || (!unit.isSurrogate() && unit.isMark());
+    return !unit.isLowSurrogate() && (unit.isSurrogate() || !unit.isMark());
 }
 
-} // namespace
-
-QByteArray TextCodec::PieceEncoder::add(QStringView piece)
+void TextCodec::PieceEncoder::add(QStringView piece, QByteArray &bytes)
 {
     if (piece.isEmpty())
-        return {};
+        return;
     qsizetype cut = piece.size() - 1;
-    while (cut > 0 && joinsThePrevious(piece[cut]))
+    while (cut > 0 && !canCutBefore(piece[cut]))
         --cut;
-    QByteArray bytes;
-    if (joinsThePrevious(piece[0])) {
+    if (!canCutBefore(piece[0])) {
         // What waits goes with the start of this piece.
         if (cut == 0) {
             m_held.append(piece);
-            return {};
+            return;
         }
         m_held.append(piece.first(cut));
-        bytes = m_codec.encode(m_held);
+        bytes += m_codec.encode(m_held);
     } else {
-        bytes = m_codec.encode(m_held);
+        if (!m_held.isEmpty())
+            bytes += m_codec.encode(m_held);
         bytes += m_codec.encode(piece.first(cut));
     }
     m_held = piece.sliced(cut).toString();
-    return bytes;
 }
 
-QByteArray TextCodec::PieceEncoder::finish()
+void TextCodec::PieceEncoder::finish(QByteArray &bytes)
 {
-    return m_codec.encode(std::exchange(m_held, QString()));
+    bytes += m_codec.encode(std::exchange(m_held, QString()));
 }
 
 } // namespace scribix::document

@@ -50,6 +50,11 @@ public:
     // A character that the encoding cannot represent is written as '?', one per character.
     QByteArray encode(QStringView text) const;
 
+    // Whether a text cut before unit encodes as its two sides apart: unless unit is the
+    // second half of a surrogate pair, or a mark that an encoding may have as one with
+    // the letter before it.
+    static bool canCutBefore(QChar unit);
+
     // Encodes a text given in pieces, in order, exactly as encode() encodes the pieces
     // joined: where a mark that may join the character before it could start the next
     // piece, that character waits for it.
@@ -60,10 +65,10 @@ public:
             : m_codec(codec)
         {
         }
-        // The bytes of the text so far, but for what waits.
-        QByteArray add(QStringView piece);
-        // The bytes of what waits, once there are no more pieces.
-        QByteArray finish();
+        // Adds the bytes of the text so far to bytes, but for what waits.
+        void add(QStringView piece, QByteArray &bytes);
+        // Adds the bytes of what waits, once there are no more pieces.
+        void finish(QByteArray &bytes);
 
     private:
         const TextCodec &m_codec;

@@ -298,8 +298,10 @@ bool waitForBytes(int fd, FileProgress *progress)
     return false;
 }
 
-// Reads the open fd, whose status is st, to its end, handing the bytes to sink.
-ReadResult readToEnd(int fd, const struct stat &st, qint64 limit, FileProgress *progress, const ByteSink &sink)
+// Reads the open fd, whose status is st, to its end, handing the bytes to sink in blocks
+// of blockSize, or of the file's size when whole.
+ReadResult readToEnd(
+    int fd, const struct stat &st, qint64 limit, FileProgress *progress, const ByteSink &sink, bool whole)
 {
     // Only a regular file's size says what is coming.
     const qint64 size = S_ISREG(st.st_mode) ? st.st_size : 0;
@@ -310,6 +312,9 @@ ReadResult readToEnd(int fd, const struct stat &st, qint64 limit, FileProgress *
         progress->total = size;
         progress->stoppable = true;
     }
+    // Without progress to tell, a whole file is read at once, as one block.
+    const qsizetype blockSize = whole ? std::max<qsizetype>(size, 65536) : readBlockSize;
+    const qsizetype slice = progress ? progressSlice : blockSize;
     qint64 total = 0;
     QByteArray block;
     qsizetype filled = 0;
@@ -321,8 +326,8 @@ ReadResult readToEnd(int fd, const struct stat &st, qint64 limit, FileProgress *
         if (total >= size && !waitForBytes(fd, progress))
             return { ReadResult::Status::Stopped, {}, 0, {} };
         if (block.isEmpty())
-            block = QByteArray(readBlockSize, Qt::Uninitialized);
-        const ssize_t got = readSome(fd, block.data() + filled, std::min(progressSlice, block.size() - filled));
+            block = QByteArray(blockSize, Qt::Uninitialized);
+        const ssize_t got = readSome(fd, block.data() + filled, std::min(slice, block.size() - filled));
         if (got < 0)
             return readFailure(errno);
         if (got == 0)
@@ -345,7 +350,7 @@ ReadResult readToEnd(int fd, const struct stat &st, qint64 limit, FileProgress *
     return { ReadResult::Status::Read, {}, 0, {} };
 }
 
-// The whole content, as readFile and readStream give it.
+// The whole content, as readFile and readStream give it, from read with a sink.
 ReadResult readWhole(const std::function<ReadResult(const ByteSink &)> &read)
 {
     QByteArray bytes;
@@ -360,9 +365,7 @@ ReadResult readWhole(const std::function<ReadResult(const ByteSink &)> &read)
     return result;
 }
 
-} // namespace
-
-ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress, const ByteSink &sink)
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress, const ByteSink &sink, bool whole)
 {
     const files::RegularFile file = files::openRegularFile(QFile::encodeName(path));
     switch (file.status) {
@@ -374,30 +377,42 @@ ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress, c
         return S_ISDIR(file.info.st_mode) ? readFailure(EISDIR)
                                           : ReadResult { ReadResult::Status::Failed, {}, 0, notRegularReason() };
     }
-    return readToEnd(file.fd.get(), file.info, limit, progress, sink);
+    return readToEnd(file.fd.get(), file.info, limit, progress, sink, whole);
 }
 
-ReadResult readStream(int fd, qint64 limit, FileProgress *progress, const ByteSink &sink)
+ReadResult readStream(int fd, qint64 limit, FileProgress *progress, const ByteSink &sink, bool whole)
 {
     struct stat st = {};
     if (::fstat(fd, &st) != 0)
         return readFailure(errno);
     if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
-        return readToEnd(fd, st, limit, progress, sink);
+        return readToEnd(fd, st, limit, progress, sink, whole);
     if (S_ISDIR(st.st_mode))
         return readFailure(EISDIR);
     return { ReadResult::Status::Failed, {}, 0,
         ::isatty(fd) ? QStringLiteral("Is a terminal, not a file or a pipe") : QStringLiteral("Not a file or a pipe") };
 }
 
+} // namespace
+
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress, const ByteSink &sink)
+{
+    return readFile(path, limit, progress, sink, false);
+}
+
+ReadResult readStream(int fd, qint64 limit, FileProgress *progress, const ByteSink &sink)
+{
+    return readStream(fd, limit, progress, sink, false);
+}
+
 ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
 {
-    return readWhole([&](const ByteSink &sink) { return readFile(path, limit, progress, sink); });
+    return readWhole([&](const ByteSink &sink) { return readFile(path, limit, progress, sink, true); });
 }
 
 ReadResult readStream(int fd, qint64 limit, FileProgress *progress)
 {
-    return readWhole([&](const ByteSink &sink) { return readStream(fd, limit, progress, sink); });
+    return readWhole([&](const ByteSink &sink) { return readStream(fd, limit, progress, sink, true); });
 }
 
 WriteResult writeFile(const QString &path, const ByteSource &source, qint64 size, FileProgress *progress)

@@ -314,8 +314,9 @@ void TestTextCodec::encodesInPiecesAsWhole()
         TextCodec::PieceEncoder encoder(codec);
         QByteArray bytes;
         for (const QStringView piece : pieces)
-            bytes += encoder.add(piece);
-        return bytes + encoder.finish();
+            encoder.add(piece, bytes);
+        encoder.finish(bytes);
+        return bytes;
     };
     for (qsizetype cut = 0; cut <= text.size(); ++cut) {
         for (qsizetype second = cut; second <= text.size(); ++second) {

@@ -23,6 +23,7 @@ private slots:
     void counts_data();
     void counts();
     void agreesWithTheTwoSplits();
+    void commandCountsOverTheChunks_data();
     void commandCountsOverTheChunks();
 };
 
@@ -85,19 +86,30 @@ void TestWordCount::agreesWithTheTwoSplits()
     }
 }
 
+void TestWordCount::commandCountsOverTheChunks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("chunkLength");
+    const QString small = QStringLiteral("one two\r\nthree  four\r\n\r\nfive");
+    for (const qsizetype chunkLength : { 1, 2, 3, 5, 100 })
+        QTest::addRow("small text, chunks of %lld", static_cast<long long>(chunkLength)) << small << chunkLength;
+    // Long enough to be counted in runs on several threads, whose edges cut words too.
+    const QString line = QStringLiteral("wo rd\r\n \n\nx  ");
+    QTest::newRow("5 M characters in chunks of 8191") << line.repeated((5 << 20) / line.size()) << qsizetype(8191);
+}
+
 // The command reads the text area's chunks, whose edges cut words and CRLFs.
 void TestWordCount::commandCountsOverTheChunks()
 {
-    FakeTextArea text;
-    text.setText(QStringLiteral("one two\r\nthree  four\r\n\r\nfive"));
-    const qsizetype expected = wordCount(text.text());
-    for (const qsizetype chunkLength : { 1, 2, 3, 5, 100 }) {
-        text.chunkLength = chunkLength;
-        ScriptedMessageBox messages;
-        scribix::format::showWordCount(text, messages);
-        QCOMPARE(messages.shown().size(), 1);
-        QCOMPARE(messages.shown().constFirst().prompt, QStringLiteral("There are: %1 Words").arg(expected));
-    }
+    QFETCH(QString, text);
+    QFETCH(qsizetype, chunkLength);
+    FakeTextArea area;
+    area.setText(text);
+    area.chunkLength = chunkLength;
+    ScriptedMessageBox messages;
+    scribix::format::showWordCount(area, messages);
+    QCOMPARE(messages.shown().size(), 1);
+    QCOMPARE(messages.shown().constFirst().prompt, QStringLiteral("There are: %1 Words").arg(countBySplitting(text)));
 }
 
 QTEST_MAIN(TestWordCount)
