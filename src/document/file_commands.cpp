@@ -210,6 +210,7 @@ private:
             const std::vector<Run> runs = runsOf(chunks);
             // A codec for each lane: a legacy encoding's converter serves one thread.
             std::vector<TextCodec> codecs;
+            codecs.reserve(lanes);
             for (int lane = 0; lane < lanes; ++lane)
                 codecs.push_back(TextCodec::forLocale());
             // And its buffer, kept from run to run: fresh pages for every run cost as much

@@ -202,6 +202,21 @@ void update(StoreNode &node)
     node.all = summaryOf(node.left) + node.own + summaryOf(node.right);
 }
 
+// Sets every node's subtree summary from its children's, leaves first.
+void sumUp(StoreNode &node)
+{
+    Summary all = node.own;
+    if (node.left) {
+        sumUp(*node.left);
+        all = node.left->all + all;
+    }
+    if (node.right) {
+        sumUp(*node.right);
+        all = all + node.right->all;
+    }
+    node.all = all;
+}
+
 void takeChunks(Tree &tree, QList<TextPieces::Piece> &chunks)
 {
     if (!tree)
@@ -373,14 +388,8 @@ TextStore::Tree TextStore::buildBalanced(const TextPieces &chunks)
         place = std::move(node);
         spine.push_back(added);
     }
-    const auto sum = [](const auto &self, StoreNode *node) -> void {
-        if (!node)
-            return;
-        self(self, node->left.get());
-        self(self, node->right.get());
-        update(*node);
-    };
-    sum(sum, root.get());
+    if (root)
+        sumUp(*root);
     return root;
 }
 

@@ -274,7 +274,7 @@ void TestTextCodec::decodesInBlocksAsWhole()
             {
                 BlockDecoder decoder(codec, load);
                 // The first block shorter, so that the edges fall elsewhere in each run.
-                qsizetype length = 1 + run * 7 % blockSize;
+                qsizetype length = 1 + qsizetype(run) * 7 % blockSize;
                 for (qsizetype at = 0; at < input.size(); at += length, length = blockSize)
                     decoder.add(input.mid(at, length));
                 decoder.finish();

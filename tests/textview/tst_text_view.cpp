@@ -329,7 +329,7 @@ void TestTextView::loadReplacesTheTextOnlyWhenComplete()
     // Many parts, with a surrogate pair across every part's end, a CRLF across some
     // and pieces of every length.
     QString incoming;
-    while (incoming.size() < 3 * 256 * 8192)
+    while (incoming.size() < qsizetype(3) * 256 * 8192)
         incoming += QStringLiteral("line\r\n\U0001F600") + QString(8186, u'x') + u'\r';
     QList<QList<QString>> parts;
     for (qsizetype at = 0, length = 1; at < incoming.size(); length = length * 7 % 20011) {
@@ -353,6 +353,7 @@ void TestTextView::loadReplacesTheTextOnlyWhenComplete()
     load = view.load();
     // Parts come from several threads at once, in no order.
     std::vector<std::thread> workers;
+    workers.reserve(4);
     for (int worker = 0; worker < 4; ++worker) {
         workers.emplace_back([&, worker] {
             for (qsizetype index = worker; index < parts.size(); index += 4)
