@@ -39,8 +39,9 @@ using platform::MessageBox;
 const QString openFilter = QStringLiteral("Text Files|*.txt*|All Files|*.*");
 const QString saveFilter = QStringLiteral("Text Files|*.txt|All Files|*.*");
 
-// Reading and decoding take about this share of an Open.
-constexpr double readShare = 0.05;
+// Reading and decoding are nearly all of an Open: the text area gathers the parts as
+// they come, and then takes its new text in at once.
+constexpr double readShare = 0.9;
 
 // What a file being opened takes beyond its text: the blocks in the decoders' hands and
 // what the text area needs to take the text in.

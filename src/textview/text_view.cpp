@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -37,6 +39,8 @@ constexpr qreal margin = 4;
 // Where accessibility events go; see TextView::setAccessibilitySink.
 void (*accessibilitySink)(QAccessibleEvent *event) = QAccessible::updateAccessibility;
 
+TextView::DragRunner dragRunner = nullptr;
+
 // Time the idle pass may take before it lets events through.
 constexpr qint64 wrapSliceNs = 8'000'000;
 
@@ -46,11 +50,24 @@ bool isRedoKey(const QKeyEvent *event)
     return event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
 }
 
+// As Qt's own text fields take typed text: a printable character (one outside the BMP
+// too), a format character (ZWJ, ZWNJ, the marks of direction, which some layouts type
+// with Ctrl+Shift), a private-use character, or a tab; never with Ctrl alone or
+// Ctrl+Shift, which are shortcuts (AltGr, Ctrl+Alt, still types).
 bool isTypedText(const QKeyEvent *event)
 {
     const QString text = event->text();
-    return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t')
-        && !(event->modifiers() & Qt::ControlModifier);
+    if (text.isEmpty())
+        return false;
+    const char32_t first = text.front().isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate()
+        ? QChar::surrogateToUcs4(text[0], text[1])
+        : text.front().unicode();
+    if (QChar::category(first) == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return QChar::isPrint(first) || QChar::category(first) == QChar::Other_PrivateUse || first == U'\t';
 }
 
 // The moves the view makes, each with its selecting twin.
@@ -95,6 +112,7 @@ TextView::TextView(QWidget *parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAcceptDrops(true);
     verticalScrollBar()->setSingleStep(1);
     m_wrapTimer.setSingleShot(true);
     m_wrapTimer.setInterval(0);
@@ -231,7 +249,7 @@ void TextView::setSelLength(qsizetype length)
 {
     const qsizetype start = selStart();
     m_anchor = start;
-    moveCaret(snap(std::clamp<qsizetype>(start + length, start, m_store.length())), true);
+    moveCaret(snap(start + std::clamp<qsizetype>(length, 0, m_store.length() - start)), true);
 }
 
 QString TextView::selText() const
@@ -255,6 +273,8 @@ void TextView::setAlignment(Alignment alignment)
 void TextView::setLocked(bool locked)
 {
     m_locked = locked;
+    // Locked text takes nothing from input methods; Qt tells them when this changes.
+    setAttribute(Qt::WA_InputMethodEnabled, !locked);
 }
 
 void TextView::setForeColor(const QColor &color)
@@ -336,8 +356,13 @@ void TextView::resegment(qsizetype index, Line &l, qsizetype from) const
 std::unique_ptr<QTextLayout> TextView::makeLayout(const QString &text, int preeditAt) const
 {
     auto layout = std::make_unique<QTextLayout>(text, font());
-    if (preeditAt >= 0)
+    if (preeditAt >= 0) {
         layout->setPreeditArea(preeditAt, m_preedit);
+        QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+        for (QTextLayout::FormatRange &range : formats)
+            range.start += preeditAt;
+        layout->setFormats(formats);
+    }
     QTextOption option(m_alignment == Right ? Qt::AlignRight
             : m_alignment == Center         ? Qt::AlignHCenter
                                             : Qt::AlignLeft);
@@ -662,6 +687,7 @@ void TextView::scrollContentsBy(int, int)
     }
     m_top = { index, segment, int(std::min<qint64>(value, segmentRows(index, segment) - 1)) };
     viewport()->update();
+    updateMicroFocus(Qt::ImCursorRectangle);
 }
 
 void TextView::clampTop()
@@ -785,6 +811,7 @@ void TextView::paintEvent(QPaintEvent *)
     const qsizetype selFrom = selStart();
     const qsizetype selTo = selFrom + selLength();
     const Row caret = rowOf(m_caret);
+    const std::optional<Row> dropCaret = m_dropCaret >= 0 ? std::optional(rowOf(m_dropCaret)) : std::nullopt;
     const qreal height = viewport()->height();
     Row row = m_top;
     qreal y = 0;
@@ -797,7 +824,11 @@ void TextView::paintEvent(QPaintEvent *)
 
         QList<QTextLayout::FormatRange> selections;
         const qsizetype from = std::max(selFrom, segmentStart);
-        const qsizetype to = std::min(selTo, segmentStart + segment.length);
+        qsizetype to = std::min(selTo, segmentStart + segment.length);
+        // A selected line break shows as a highlight past the line's last character: the
+        // layout draws one for a range that runs on beyond its text.
+        if (segment.from + segment.length == line(row.line).length && selTo > segmentStart + segment.length)
+            ++to;
         if (from < to) {
             QTextLayout::FormatRange range;
             range.start = int(from - segmentStart);
@@ -807,8 +838,12 @@ void TextView::paintEvent(QPaintEvent *)
             selections.append(range);
         }
         layout.draw(&painter, origin, selections, QRectF(viewport()->rect()));
-        if (caret.line == row.line && caret.segment == row.segment && m_caretShown && hasFocus())
-            layout.drawCursor(&painter, origin, int(m_caret - segmentStart), 1);
+        if (caret.line == row.line && caret.segment == row.segment && m_caretShown && hasFocus()
+            && (m_preedit.isEmpty() || m_preeditCaret >= 0))
+            layout.drawCursor(&painter, origin, caretInLayout(segmentStart), 1);
+        if (dropCaret && dropCaret->line == row.line && dropCaret->segment == row.segment
+            && m_dropCaret <= m_store.length())
+            layout.drawCursor(&painter, origin, int(m_dropCaret - segmentStart), 1);
 
         // On to the first row of the next segment.
         const int rows = layout.lineCount();
@@ -933,6 +968,7 @@ void TextView::moveCaret(qsizetype position, bool select, bool keepX)
         m_desiredX = -1;
     restartBlink();
     ensureCaretVisible();
+    updateMicroFocus();
     if (oldAnchor != m_anchor || oldCaret != m_caret)
         emit selectionChanged();
     if (!heard())
@@ -1132,8 +1168,9 @@ void TextView::replaceSelection(QStringView text, EditKind kind)
     const qsizetype start = selStart();
     edit(start, selLength(), text, kind);
     // A CR put in front of an LF makes one CRLF with it: the caret goes after the break.
+    // A deletion that brings a CR and an LF together leaves the caret before the break.
     const qsizetype end = start + text.size();
-    moveCaret(snap(end) == end ? end : end + 1, false);
+    moveCaret(snap(end) == end || !text.endsWith(u'\r') ? snap(end) : end + 1, false);
 }
 
 bool TextView::editByKey(QKeyEvent *event)
@@ -1146,7 +1183,7 @@ bool TextView::editByKey(QKeyEvent *event)
         else if (m_caret > 0) {
             const qsizetype from = previousCodePoint(m_caret);
             edit(from, m_caret - from, {}, EditKind::Erasing);
-            moveCaret(from, false);
+            moveCaret(snap(from), false);
         }
         return true;
     }
@@ -1156,7 +1193,7 @@ bool TextView::editByKey(QKeyEvent *event)
         else if (m_caret < m_store.length()) {
             const qsizetype to = nextPosition(m_caret, false);
             edit(m_caret, to - m_caret, {}, EditKind::Erasing);
-            moveCaret(m_caret, false);
+            moveCaret(snap(m_caret), false);
         }
         return true;
     }
@@ -1297,7 +1334,11 @@ bool TextView::isReserved(const QKeyEvent *event) const
 
 bool TextView::handlesKey(const QKeyEvent *event) const
 {
-    if (isTypedText(event) || isRedoKey(event) || event->key() == Qt::Key_Backspace)
+    // Text typed with Alt is a menu's access key first (Alt+F opens File); it is typed
+    // only when no shortcut takes it.
+    if (isTypedText(event) && !(event->modifiers() & Qt::AltModifier))
+        return true;
+    if (isRedoKey(event) || event->key() == Qt::Key_Backspace)
         return true;
     for (const Move &move : moves) {
         if (event->matches(move.move) || event->matches(move.select))
@@ -1376,15 +1417,49 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         event->ignore();
         return;
     }
+    const qsizetype base = inputMethodStretch().first;
     if (event->replacementLength() > 0 || !event->commitString().isEmpty()) {
-        if (event->replacementLength() > 0 && m_anchor == m_caret) {
-            m_anchor = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_store.length());
-            moveCaret(std::clamp<qsizetype>(m_anchor + event->replacementLength(), 0, m_store.length()), true);
+        // The selection goes, then the replacement, counted from where the selection
+        // started, takes the commit string: all one edit, keeping the text between them.
+        const qsizetype at = selStart();
+        const qsizetype selected = selLength();
+        const qsizetype length = m_store.length();
+        const qsizetype replaceFrom = std::clamp<qsizetype>(at + event->replacementStart(), 0, length - selected);
+        const qsizetype replaceTo
+            = std::clamp<qsizetype>(replaceFrom + event->replacementLength(), replaceFrom, length - selected);
+        const qsizetype from = std::min(replaceFrom, at);
+        const qsizetype to = std::max(replaceTo, at) + selected;
+        const QString after = replaceFrom > at ? m_store.text(at + selected, replaceFrom - at) : QString();
+        const QString before = replaceTo < at ? m_store.text(replaceTo, at - replaceTo) : QString();
+        if (to > from || !event->commitString().isEmpty()) {
+            edit(from, to - from, after + event->commitString() + before, EditKind::Typing);
+            const qsizetype end = replaceFrom > at ? at : from + event->commitString().size();
+            moveCaret(snap(end) == end ? end : end + 1, false);
         }
-        replaceSelection(event->commitString(), EditKind::Typing);
     }
-    if (event->preeditString() != m_preedit) {
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type != QInputMethodEvent::Selection)
+            continue;
+        // Set in the terms of the stretch the input method was told about.
+        const qsizetype anchor = std::clamp<qsizetype>(base + attribute.start, 0, m_store.length());
+        m_anchor = snap(anchor);
+        moveCaret(snap(std::clamp<qsizetype>(anchor + attribute.length, 0, m_store.length())), true);
+    }
+    // The caret shows inside the text being composed, where the input method puts it,
+    // and the text in the formats it gives (an underline, the part being converted).
+    m_preeditCaret = int(event->preeditString().size());
+    QList<QTextLayout::FormatRange> formats;
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor)
+            m_preeditCaret = attribute.length > 0 ? attribute.start : -1;
+        const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
+        if (attribute.type == QInputMethodEvent::TextFormat && format.isValid())
+            formats.append({ attribute.start, attribute.length, format });
+    }
+    viewport()->update();
+    if (event->preeditString() != m_preedit || formats != m_preeditFormats) {
         m_preedit = event->preeditString();
+        m_preeditFormats = std::move(formats);
         const Row caret = rowOf(m_caret);
         line(caret.line).segments[caret.segment].layout.reset();
         viewport()->update();
@@ -1392,39 +1467,83 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
+// The caret's place in the layout of the segment that starts at segmentStart: inside
+// the text being composed, if any.
+int TextView::caretInLayout(qsizetype segmentStart) const
+{
+    return int(m_caret - segmentStart) + (m_preedit.isEmpty() ? 0 : std::max(0, m_preeditCaret));
+}
+
+std::pair<qsizetype, qsizetype> TextView::inputMethodStretch() const
+{
+    const qsizetype index = m_store.lineOfPosition(m_caret);
+    const qsizetype lineStart = m_store.lineStart(index);
+    qsizetype from = std::max(lineStart, m_caret - inputMethodReach);
+    qsizetype to = std::min(lineEnd(index), m_caret + inputMethodReach);
+    // Neither end cuts a surrogate pair in two.
+    if (from > lineStart && m_store.text(from, 1).front().isLowSurrogate())
+        ++from;
+    if (to > m_caret && m_store.text(to - 1, 1).front().isHighSurrogate())
+        --to;
+    return { from, to };
+}
+
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const Row caret = rowOf(m_caret);
-    const Segment &segment = line(caret.line).segments[caret.segment];
-    const qsizetype segmentStart = m_store.lineStart(caret.line) + segment.from;
     switch (query) {
     case Qt::ImEnabled:
-        return true;
+        return !m_locked;
+    case Qt::ImReadOnly:
+        return m_locked;
     case Qt::ImHints:
-        return int(Qt::ImhMultiLine);
+        return int(inputMethodHints() | Qt::ImhMultiLine);
     case Qt::ImFont:
         return font();
     case Qt::ImCursorRectangle:
     case Qt::ImAnchorRectangle: {
+        // The caret's place in widget coordinates; nothing while it is off screen.
         const qsizetype position = query == Qt::ImCursorRectangle ? m_caret : m_anchor;
-        qreal top = 0;
-        Row row = m_top;
-        int guard = visibleRows() + 1;
-        while (!(row == rowOf(position)) && guard-- > 0) {
-            top += layoutOf(row.line, row.segment).lineAt(row.row).height();
-            if (!nextRow(row))
-                break;
+        const QRect box = characterRect(position);
+        if (box.isNull())
+            return QRect();
+        qreal x = xOf(position);
+        if (position == m_caret && !m_preedit.isEmpty()) {
+            const Row row = rowOf(m_caret);
+            const qsizetype segmentStart = m_store.lineStart(row.line) + line(row.line).segments[row.segment].from;
+            x = margin + layoutOf(row.line, row.segment).lineAt(row.row).cursorToX(caretInLayout(segmentStart));
         }
-        return QRectF(xOf(position), top, 1, rowHeight()).translated(viewport()->pos()).toRect();
+        return QRectF(x, box.top(), 1, box.height()).translated(viewport()->pos()).toRect();
     }
+    case Qt::ImTextBeforeCursor: {
+        // As much before (after) the caret as an input method is told about on its line,
+        // here across line breaks, as Qt's text fields do.
+        qsizetype from = std::max<qsizetype>(0, m_caret - inputMethodReach);
+        if (from > 0 && (m_store.text(from, 1).front().isLowSurrogate() || snap(from) != from))
+            ++from;
+        return m_store.text(from, m_caret - from);
+    }
+    case Qt::ImTextAfterCursor: {
+        qsizetype to = std::min(m_store.length(), m_caret + inputMethodReach);
+        if (to > m_caret && to < m_store.length()
+            && (m_store.text(to - 1, 1).front().isHighSurrogate() || snap(to) != to))
+            --to;
+        return m_store.text(m_caret, to - m_caret);
+    }
+    default:
+        break;
+    }
+    const auto [from, to] = inputMethodStretch();
+    const qsizetype caret = m_caret - from;
+    const qsizetype anchor = std::clamp<qsizetype>(m_anchor - from, 0, to - from);
+    switch (query) {
     case Qt::ImSurroundingText:
-        return m_store.text(segmentStart, segment.length);
+        return m_store.text(from, to - from);
     case Qt::ImCursorPosition:
-        return int(m_caret - segmentStart);
+        return int(caret);
     case Qt::ImAnchorPosition:
-        return int(std::clamp<qsizetype>(m_anchor - segmentStart, 0, segment.length));
+        return int(anchor);
     case Qt::ImCurrentSelection:
-        return selText();
+        return m_store.text(from + std::min(caret, anchor), std::abs(caret - anchor));
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
@@ -1459,6 +1578,12 @@ void TextView::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    if (!(event->modifiers() & Qt::ShiftModifier) && onSelection(event->position())) {
+        m_mightDrag = true;
+        m_pressPoint = event->position();
+        event->accept();
+        return;
+    }
     moveCaret(position, event->modifiers() & Qt::ShiftModifier);
     m_dragging = true;
     event->accept();
@@ -1466,24 +1591,42 @@ void TextView::mousePressEvent(QMouseEvent *event)
 
 void TextView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    event->accept();
+    if (m_mightDrag) {
+        if ((event->position() - m_pressPoint).manhattanLength() > QApplication::startDragDistance()) {
+            m_mightDrag = false;
+            startDrag();
+        }
+        return;
+    }
+    if (!m_dragging)
         return;
     QPointF point = event->position();
-    // Beyond the edge the view scrolls towards the pointer.
-    QScrollBar *bar = verticalScrollBar();
-    if (point.y() < 0)
-        bar->setValue(bar->value() - 1);
-    else if (point.y() > viewport()->height())
-        bar->setValue(bar->value() + 1);
-    point.setY(std::clamp<qreal>(point.y(), 0, viewport()->height() - 1));
+    // Beyond the edge the view scrolls towards the pointer, on a timer, while it stays.
+    autoScrollTowards(point);
+    extendSelectionTo(point);
+}
+
+void TextView::extendSelectionTo(QPointF point)
+{
+    // Beyond an edge the selection ends on the first or the last whole line on screen.
+    const qreal bottom = std::min<qreal>(viewport()->height(), visibleRows() * rowHeight()) - 1;
+    point.setY(std::clamp<qreal>(point.y(), 0, bottom));
     moveCaret(snap(positionAt(point)), true);
-    event->accept();
 }
 
 void TextView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton && m_mightDrag) {
+        // A click inside the selection, without a drag, places the caret.
+        m_mightDrag = false;
+        moveCaret(snap(positionAt(event->position())), false);
+    }
     if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
+        m_autoScroll.stop();
         updatePrimarySelection();
     }
     event->accept();
@@ -1503,6 +1646,163 @@ void TextView::mouseDoubleClickEvent(QMouseEvent *event)
     m_tripleClick.start(QApplication::doubleClickInterval(), this);
     m_dragging = false;
     event->accept();
+}
+
+// ---- Drag and drop ----
+
+void TextView::setDragRunner(DragRunner runner)
+{
+    dragRunner = runner;
+}
+
+// Whether point is on selected text, the drawn break after it included.
+bool TextView::onSelection(QPointF point) const
+{
+    if (m_anchor == m_caret)
+        return false;
+    const qsizetype position = positionOnScreen(point.toPoint());
+    if (position < selStart() || position > selStart() + selLength())
+        return false;
+    // The point is on the character before the position or on the one after it.
+    const auto on = [&point, this](qsizetype character) {
+        return characterRect(character).adjusted(-1, 0, 1, 0).contains(point.toPoint());
+    };
+    return on(std::max(selStart(), previousCodePoint(position)))
+        || (position < selStart() + selLength() && on(position));
+}
+
+void TextView::startDrag()
+{
+    const Range dragged { selStart(), selStart() + selLength() };
+    auto *data = new QMimeData;
+    data->setText(selText());
+    QPointer<QDrag> drag = new QDrag(this);
+    drag->setMimeData(data);
+    // Locked text can be copied out, not moved.
+    const Qt::DropActions actions = m_locked ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+    const Qt::DropAction proposed = m_locked ? Qt::CopyAction : Qt::MoveAction;
+    m_dragged = dragged;
+    const Qt::DropAction done = dragRunner ? dragRunner(drag, actions, proposed) : drag->exec(actions, proposed);
+    // A drop on this view has moved the text itself; a move elsewhere takes it out here.
+    if (done == Qt::MoveAction && m_dragged && !m_locked) {
+        edit(dragged.from, dragged.to - dragged.from, {}, EditKind::Other);
+        moveCaret(snap(dragged.from), false);
+    }
+    m_dragged.reset();
+    if (drag)
+        drag->deleteLater();
+}
+
+bool TextView::acceptsDrop(const QMimeData *data) const
+{
+    return !m_locked && !m_load && data && data->hasText();
+}
+
+void TextView::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void TextView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!acceptsDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    const qsizetype at = snap(positionAt(event->position()));
+    if (at != m_dropCaret) {
+        m_dropCaret = at;
+        viewport()->update();
+    }
+    autoScrollTowards(event->position());
+    event->acceptProposedAction();
+}
+
+void TextView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_dropCaret = -1;
+    m_autoScroll.stop();
+    viewport()->update();
+    event->accept();
+}
+
+void TextView::dropEvent(QDropEvent *event)
+{
+    m_dropCaret = -1;
+    m_autoScroll.stop();
+    viewport()->update();
+    if (!acceptsDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    const qsizetype at = snap(positionAt(event->position()));
+    const std::optional<Range> dragged = std::exchange(m_dragged, std::nullopt);
+    const bool move = dragged && event->dropAction() == Qt::MoveAction;
+    // A drop back inside the dragged text changes nothing, nor does a move to either
+    // of its ends.
+    const bool inside = dragged && at >= dragged->from && at <= dragged->to;
+    if (inside && (move || (at > dragged->from && at < dragged->to))) {
+        event->acceptProposedAction();
+        return;
+    }
+    if (move) {
+        moveText(dragged->from, dragged->to, at);
+    } else if (const QString text = event->mimeData()->text(); !text.isEmpty()) {
+        m_anchor = m_caret = at;
+        replaceSelection(text, EditKind::Other);
+    }
+    event->acceptProposedAction();
+}
+
+// Moves the text from..to to at, outside it, as one edit of the stretch between them.
+void TextView::moveText(qsizetype from, qsizetype to, qsizetype at)
+{
+    const QString moved = m_store.text(from, to - from);
+    qsizetype end = 0;
+    if (at > to) {
+        edit(from, at - from, m_store.text(to, at - to) + moved, EditKind::Other);
+        end = at;
+    } else {
+        edit(at, to - at, moved + m_store.text(at, from - at), EditKind::Other);
+        end = at + moved.size();
+    }
+    moveCaret(snap(end) == end ? end : end + 1, false);
+}
+
+// Starts or stops the scrolling for a pointer at point: a selection drag scrolls while
+// it is beyond the top or bottom edge, a drag over the view while it is near one.
+void TextView::autoScrollTowards(QPointF point)
+{
+    m_autoScrollPoint = point;
+    const qreal band = m_dragging ? 0 : std::min<qreal>(viewport()->height() / 3.0, 20);
+    const bool scrolls = point.y() < band || point.y() >= viewport()->height() - band;
+    if (!scrolls)
+        m_autoScroll.stop();
+    else if (!m_autoScroll.isActive())
+        m_autoScroll.start(100, Qt::PreciseTimer, this);
+}
+
+void TextView::autoScrollStep()
+{
+    const qreal band = m_dragging ? 0 : std::min<qreal>(viewport()->height() / 3.0, 20);
+    const qreal above = band - m_autoScrollPoint.y();
+    const qreal below = m_autoScrollPoint.y() - (viewport()->height() - 1 - band);
+    const qreal distance = std::max(above, below);
+    if (distance <= 0 || (!m_dragging && m_dropCaret < 0)) {
+        m_autoScroll.stop();
+        return;
+    }
+    // One display line a step, the steps quicker the further out the pointer is.
+    const qreal far = std::max<qreal>(distance, 7);
+    m_autoScroll.start(int(4900 / (far * far)), Qt::PreciseTimer, this);
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + (above > below ? -1 : 1));
+    if (m_dragging) {
+        extendSelectionTo(m_autoScrollPoint);
+    } else {
+        m_dropCaret = snap(positionAt(m_autoScrollPoint));
+        viewport()->update();
+    }
 }
 
 // ---- Focus and the caret's blink ----
@@ -1539,6 +1839,8 @@ void TextView::timerEvent(QTimerEvent *event)
         viewport()->update();
     } else if (event->timerId() == m_tripleClick.timerId()) {
         m_tripleClick.stop();
+    } else if (event->timerId() == m_autoScroll.timerId()) {
+        autoScrollStep();
     } else {
         QAbstractScrollArea::timerEvent(event);
     }

@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPointer>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <array>
@@ -26,8 +27,8 @@
 #include <vector>
 
 class QAccessibleEvent;
+class QDrag;
 class QMenu;
-class QTextLayout;
 
 namespace scribix::textview {
 
@@ -130,12 +131,21 @@ public:
     // in the words (and language) of Qt's own text fields. The caller owns it.
     QMenu *createStandardContextMenu();
 
+    // Input methods are told about a stretch of the caret's line of at most
+    // inputMethodReach units on either side of the caret, never a whole long line; the
+    // positions and the selection they are given, and those they send back, are in that
+    // stretch's terms.
+    static constexpr qsizetype inputMethodReach = 1024;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // Where the views send their accessibility events (edits, caret and selection
     // moves): QAccessible::updateAccessibility unless set otherwise, which drops them
     // while no assistive technology is active. nullptr puts that back.
     static void setAccessibilitySink(void (*sink)(QAccessibleEvent *event));
+    // What runs a drag out of the views: QDrag::exec unless set otherwise. nullptr puts
+    // that back.
+    using DragRunner = Qt::DropAction (*)(QDrag *drag, Qt::DropActions actions, Qt::DropAction defaultAction);
+    static void setDragRunner(DragRunner runner);
 
 signals:
     void textChanged();
@@ -151,6 +161,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
@@ -234,6 +248,17 @@ private:
     void resetAfterNewText();
     void updatePrimarySelection() const;
     void restartBlink();
+    // Drag and drop.
+    bool onSelection(QPointF point) const;
+    void startDrag();
+    bool acceptsDrop(const QMimeData *data) const;
+    void moveText(qsizetype from, qsizetype to, qsizetype at);
+    void autoScrollTowards(QPointF point);
+    void autoScrollStep();
+    void extendSelectionTo(QPointF point);
+    // The stretch of text input methods are told about.
+    std::pair<qsizetype, qsizetype> inputMethodStretch() const;
+    int caretInLayout(qsizetype segmentStart) const;
     bool isReserved(const QKeyEvent *event) const;
     bool handlesKey(const QKeyEvent *event) const;
 
@@ -246,6 +271,10 @@ private:
     qreal m_desiredX = -1;
     QString m_enterBreak = QStringLiteral("\r\n");
     QString m_preedit;
+    // The caret's place in the text being composed, -1 where the input method hides it,
+    // and the formats of its parts, from the start of that text.
+    int m_preeditCaret = 0;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
     Alignment m_alignment = Left;
     bool m_locked = false;
     class Load;
@@ -270,6 +299,21 @@ private:
     QBasicTimer m_blink;
     bool m_caretShown = false;
     bool m_dragging = false;
+    // A press inside the selection: a drag of the selected text once the mouse moves far
+    // enough, a click that places the caret otherwise.
+    bool m_mightDrag = false;
+    QPointF m_pressPoint;
+    // The text this view is dragging out, while its drag runs.
+    struct Range {
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+    std::optional<Range> m_dragged;
+    // Where a drop over the view would put its text, -1 while nothing is dragged over it.
+    qsizetype m_dropCaret = -1;
+    // Scrolls while a selection is dragged beyond an edge, or a drag is held near one.
+    QBasicTimer m_autoScroll;
+    QPointF m_autoScrollPoint;
     QBasicTimer m_tripleClick;
     QPointF m_tripleClickPoint;
     qreal m_layoutWidth = -1;

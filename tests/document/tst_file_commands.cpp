@@ -9,7 +9,7 @@
 #include "platform/file_dialog.h"
 #include "platform/text_area.h"
 #include "platform/text_loader.h"
-#include "textview/plain_text_area.h"
+#include "textview/text_view.h"
 
 #include "fake_text_area.h"
 #include "scripted_file_chooser.h"
@@ -269,7 +269,7 @@ private:
     std::unique_ptr<platform::FileDialog> m_dialog;
     ScriptedMessageBox m_messages;
     ScriptedProgress m_progress;
-    std::unique_ptr<platform::PlainTextArea> m_text;
+    std::unique_ptr<textview::TextView> m_text;
 };
 
 void TestFileCommands::init()
@@ -280,7 +280,7 @@ void TestFileCommands::init()
     m_dialog = std::make_unique<platform::FileDialog>(*m_chooser, 1000);
     m_messages.clear();
     m_progress = ScriptedProgress();
-    m_text = std::make_unique<platform::PlainTextArea>();
+    m_text = std::make_unique<textview::TextView>();
     // Open's limit then takes a file of some megabytes, and refuses a sparse one at once.
     document::setMemoryForOpen(memoryForOpen);
 }
@@ -517,7 +517,7 @@ void TestFileCommands::tooLargeFileKeepsTheText()
     QCOMPARE(m_text->text(), QStringLiteral("oldx text"));
     QCOMPARE(m_text->selStart(), 1);
     QCOMPARE(m_text->selLength(), 2);
-    m_text->document()->undo();
+    m_text->undo();
     QCOMPARE(m_text->text(), QStringLiteral("old text"));
     QCOMPARE(m_messages.shown().size(), 1);
     const QString prompt = m_messages.shown().constFirst().prompt;
@@ -893,7 +893,7 @@ void TestFileCommands::cancelledOpenKeepsEverything_data()
 {
     QTest::addColumn<double>("cancelAt");
     QTest::newRow("once the file is read") << 0.0;
-    QTest::newRow("halfway into the text area") << 0.5;
+    QTest::newRow("halfway through reading and decoding") << 0.5;
 }
 
 // Cancel under progress leaves the text as a failed Open does: text, selection and
@@ -921,7 +921,7 @@ void TestFileCommands::cancelledOpenKeepsEverything()
     QCOMPARE(m_text->selStart(), 2);
     QCOMPARE(m_text->selLength(), 5);
     QCOMPARE(m_messages.shown().size(), 0);
-    m_text->document()->undo();
+    m_text->undo();
     QCOMPARE(m_text->text(), QStringLiteral("keep\r\nme"));
 
     open(path("big.txt"));
