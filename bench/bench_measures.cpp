@@ -17,12 +17,14 @@
 #include "desktop/message_box.h"
 #include "desktop/program_launcher.h"
 #include "desktop/progress.h"
+#include "document/file_commands.h"
 #include "document/text_codec.h"
 #include "document/text_file.h"
 #include "format/word_count.h"
 #include "platform/automation.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/file_dialog.h"
 #include "platform/printer.h"
 #include "platform/settings_store.h"
 #include "platform/text_area.h"
@@ -37,6 +39,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -541,6 +544,75 @@ void measureView(const QString &file)
     report("view_wrap_all", millisecondsSince(wrapping));
 }
 
+// A text view about the size of the editor's text area, on the screen.
+struct ShownView {
+    textview::TextView view;
+    ShownView()
+    {
+        view.resize(620, 500);
+        view.show();
+        view.setFocus();
+        QApplication::processEvents();
+    }
+};
+
+// Open of file into view through the real command and progress box, until drawn; the
+// longest time the event loop went without running meanwhile.
+void openInto(textview::TextView &view, const QString &file, const char *name, const char *freezeName)
+{
+    Answering messages;
+    platform::QtProgress progress;
+    FreezeWatch freeze;
+    const Clock::time_point start = Clock::now();
+    const std::optional<QString> failed = document::fileOpenPath(view, file, messages, progress);
+    view.viewport()->repaint();
+    if (name)
+        report(name, millisecondsSince(start));
+    if (freezeName)
+        report(freezeName, freeze.longest());
+    if (failed || !messages.prompts.isEmpty() || view.length() != QFileInfo(file).size()) {
+        std::fprintf(stderr, "%s did not open: %s\n", qPrintable(file),
+            qPrintable(failed ? *failed : messages.prompts.join(QLatin1Char('\n'))));
+        std::exit(2);
+    }
+}
+
+// Open straight into the text view (blocks read, decoded on worker threads into the
+// store's chunks), beside reading and decoding the file on one thread.
+void measureViewOpen(const QString &file)
+{
+    ShownView shown;
+    openInto(shown.view, file, "viewopen", "viewopen_freeze");
+}
+
+// The word count and Save As through their commands on a text view, after a keystroke
+// in the middle of the opened file.
+void measureViewCommands(const QString &file)
+{
+    ShownView shown;
+    textview::TextView &view = shown.view;
+    openInto(view, file, nullptr, nullptr);
+    view.setSelStart(view.length() / 2);
+    pressUntilDrawn(view, Qt::Key_X, {}, QStringLiteral("x"));
+
+    Answering messages;
+    const Clock::time_point counting = Clock::now();
+    format::showWordCount(view, messages);
+    report("view_count_edited", millisecondsSince(counting));
+
+    ChosenFile chooser;
+    chooser.save = file + QStringLiteral(".saved");
+    platform::FileDialog dialog(chooser, 1000);
+    platform::QtProgress progress;
+    const Clock::time_point saving = Clock::now();
+    const document::SaveOutcome saved = document::fileSaveAs(view, dialog, messages, progress);
+    report("view_save_edited", millisecondsSince(saving));
+    const qint64 written = QFileInfo(chooser.save).size();
+    QFile::remove(chooser.save);
+    if (saved != document::SaveOutcome::Saved || messages.prompts.size() != 1 || written != QFileInfo(file).size() + 3)
+        std::exit(2);
+}
+
 // Until the first paint of window, then the process ends.
 void reportFirstPaint(QWidget *window, Clock::time_point start)
 {
@@ -633,6 +705,8 @@ int runMeasure(const QString &measure, const QString &file, int argc, char **arg
         { QStringLiteral("linestore"), measureLineStore },
         { QStringLiteral("store"), measureStore },
         { QStringLiteral("view"), measureView },
+        { QStringLiteral("viewopen"), measureViewOpen },
+        { QStringLiteral("viewcommands"), measureViewCommands },
     };
     const auto found = measures.find(measure);
     if (found == measures.end()) {

@@ -8,6 +8,8 @@
 //   scribix_bench            files of 1, 10 and 100 MB (short lines, CRLF and LF) and a
 //                            10 MB single line; several runs each, medians
 //   scribix_bench --quick    1 MB files, one run each: shows that every measure runs
+//   scribix_bench --gib      Open into the text view of 1 GiB files (CRLF and LF), beside
+//                            reading and decoding them; three runs each
 //
 // Every measure runs in a child process of its own (this program again, with --child),
 // so that its peak resident memory is its own. The windows need a display; without one
@@ -191,6 +193,11 @@ const Row fileRows[] = {
         "view_pagedown_small", "view" },
     { "Text view: Enter at the start", "view_enter_start", "view", "keystroke, empty view", "view_type_empty", "view" },
     { "Text view: wrap all in idle time", "view_wrap_all", "view", "read + decode", "read", "read" },
+    { "Text view: Open", "viewopen", "viewopen", "read + decode", "read", "read" },
+    { "Text view: Open, longest freeze", "viewopen_freeze", "viewopen", "one frame", nullptr, nullptr, 16 },
+    { "Text view: word count after a keystroke", "view_count_edited", "viewcommands", "memchr pass", "memchr", "scan" },
+    { "Text view: Save As after a keystroke", "view_save_edited", "viewcommands", "QFile write + fsync", "qfile_sync",
+        "qfile" },
 };
 
 // Start-up has no file: its children's figures go under their own names.
@@ -256,15 +263,22 @@ int main(int argc, char *argv[])
         return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() ? 0 : 1;
     }
     bool quick = false;
+    bool gib = false;
     // --only NAME,NAME: only the rows those measures give (each with its baseline).
     QStringList only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
+        else if (std::strcmp(argv[i], "--gib") == 0)
+            gib = true;
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             only = QString::fromLocal8Bit(argv[++i]).split(u',');
     }
-    const auto chosen = [&only](const Row &row) { return only.isEmpty() || only.contains(QLatin1String(row.measure)); };
+    const auto chosen = [&only, gib](const Row &row) {
+        if (gib && std::strcmp(row.measure, "viewopen") != 0)
+            return false;
+        return only.isEmpty() || only.contains(QLatin1String(row.measure));
+    };
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -277,14 +291,18 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
 
     std::vector<TestFile> files;
-    if (quick) {
+    if (gib) {
+        files = { { Kind::CrLf, 1024, 3, {} }, { Kind::Lf, 1024, 3, {} } };
+    } else if (quick) {
         files = { { Kind::CrLf, 1, 1, {} }, { Kind::Lf, 1, 1, {} }, { Kind::SingleLine, 1, 1, {} } };
     } else {
         files = { { Kind::CrLf, 1, 5, {} }, { Kind::Lf, 1, 5, {} }, { Kind::CrLf, 10, 5, {} }, { Kind::Lf, 10, 5, {} },
             { Kind::CrLf, 100, 3, {} }, { Kind::Lf, 100, 3, {} }, { Kind::SingleLine, 10, 5, {} } };
     }
-    static const char *const measures[]
-        = { "read", "plain", "open", "type", "save", "qfile", "count", "scan", "linestore", "store", "view" };
+    static const std::vector<const char *> allMeasures = { "read", "plain", "open", "type", "save", "qfile", "count",
+        "scan", "linestore", "store", "view", "viewopen", "viewcommands" };
+    static const std::vector<const char *> gibMeasures = { "read", "viewopen" };
+    const std::vector<const char *> &measures = gib ? gibMeasures : allMeasures;
 
     std::vector<const char *> run;
     for (const char *measure : measures) {
@@ -315,7 +333,7 @@ int main(int argc, char *argv[])
         }
         QFile::remove(file.path);
     }
-    const bool startUp = std::any_of(std::begin(startUpRows), std::end(startUpRows), chosen);
+    const bool startUp = !gib && std::any_of(std::begin(startUpRows), std::end(startUpRows), chosen);
     for (int i = 0; startUp && i < (quick ? 1 : 5); ++i) {
         for (const char *measure : { "startup", "bare", "bare_menu" }) {
             const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), QString());
@@ -339,7 +357,7 @@ int main(int argc, char *argv[])
         }
     }
     for (const Row &row : startUpRows) {
-        if (chosen(row))
+        if (!gib && chosen(row))
             printRow(row, QString(), samples, QLatin1String(row.measure), QLatin1String(row.baselineMeasure), 0);
     }
     return 0;

@@ -509,7 +509,7 @@ void frmMain::mnuFileExit_Click()
 {
     if (waitForFileCommand([this] { mnuFileExit_Click(); }))
         return;
-    if (!txtNotepad().text().isEmpty()) {
+    if (!txtNotepad().isEmpty()) {
         using platform::MessageBox;
         switch (m_desktop.messageBox.show(QStringLiteral("Save File????"), MessageBox::Buttons::YesNoCancel,
             MessageBox::Icon::None, platform::applicationTitle)) {

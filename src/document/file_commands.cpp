@@ -4,6 +4,7 @@
 
 #include "file_commands.h"
 
+#include "block_decoder.h"
 #include "text_codec.h"
 #include "text_file.h"
 
@@ -19,10 +20,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
 #include <new>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace scribix::document {
 
@@ -34,26 +39,46 @@ using platform::MessageBox;
 const QString openFilter = QStringLiteral("Text Files|*.txt*|All Files|*.*");
 const QString saveFilter = QStringLiteral("Text Files|*.txt|All Files|*.*");
 
-// Reading and decoding take about this share of an Open, and encoding of a Save As.
-constexpr double readShare = 0.05;
-constexpr double encodeShare = 0.3;
+// Reading and decoding are nearly all of an Open: the text area gathers the parts as
+// they come, and then takes its new text in at once.
+constexpr double readShare = 0.9;
+
+// What a file being opened takes beyond its text: the blocks in the decoders' hands and
+// what the text area needs to take the text in.
+constexpr qint64 openOverhead = qint64(32) << 20;
+
+std::optional<qint64> memoryForOpen;
+
+// The value of a "Name:  N kB" line of a /proc file, in bytes; -1 when it has none.
+qint64 kilobytesField(const QByteArray &bytes, const QByteArray &name)
+{
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (line.startsWith(name + ':')) {
+            bool ok = false;
+            const qint64 kilobytes = line.mid(name.size() + 1).trimmed().split(' ').constFirst().toLongLong(&ok);
+            return ok ? kilobytes * 1024 : -1;
+        }
+    }
+    return -1;
+}
 
 double share(qint64 done, qint64 total)
 {
     return total > 0 ? double(std::min(done, total)) / double(total) : 0;
 }
 
-// Reads and decodes the file on a worker thread, then hands the text to the text area
-// a part at a time. Dropped unfinished, it stops the reading and undoes the load.
+// Reads the file on a worker thread and decodes it on others, a block at a time,
+// straight into the text area's load, which then puts the text in. Dropped unfinished,
+// it stops the reading and undoes the load.
 class OpenTask final : public platform::ProgressTask
 {
 public:
     enum class Outcome { Opened, Failed, TooLarge, NoMemory };
 
-    using Reader = std::function<ReadResult(FileProgress &)>;
+    using Reader = std::function<ReadResult(FileProgress &, const ByteSink &)>;
 
     OpenTask(Reader reader, platform::TextLoader &text)
-        : m_text(text)
+        : m_load(text.load())
         , m_reading(std::async(std::launch::async, [this, reader = std::move(reader)] { read(reader); }))
     {
     }
@@ -63,12 +88,12 @@ public:
     bool step() override
     {
         try {
-            if (!m_load) {
+            if (!m_read) {
                 if (m_reading.wait_for(platform::workerWaitSlice) != std::future_status::ready)
                     return false;
+                m_read = true;
                 if (m_outcome != Outcome::Opened)
                     return true;
-                m_load = m_text.load(std::move(m_decoded));
             }
             return m_load->step();
         } catch (const std::bad_alloc &) {
@@ -80,7 +105,7 @@ public:
 
     double progress() const override
     {
-        if (m_load)
+        if (m_read && m_load)
             return readShare + (1 - readShare) * m_load->progress();
         return readShare * share(m_file.done, m_file.total);
     }
@@ -97,46 +122,45 @@ private:
     void read(const Reader &reader)
     {
         try {
-            const ReadResult file = reader(m_file);
+            const TextCodec codec = TextCodec::forLocale();
+            BlockDecoder decoder(codec, *m_load);
+            const ReadResult file = reader(m_file, [&decoder](QByteArray block) { decoder.add(std::move(block)); });
             m_size = file.size;
             m_reason = file.reason;
             if (file.status == ReadResult::Status::TooLarge)
                 m_outcome = Outcome::TooLarge;
             if (file.status != ReadResult::Status::Read)
                 return;
-            m_decoded = TextCodec::forLocale().decode(file.bytes);
+            decoder.finish();
             m_outcome = Outcome::Opened;
         } catch (const std::bad_alloc &) {
             m_outcome = Outcome::NoMemory;
         }
     }
 
-    platform::TextLoader &m_text;
+    std::unique_ptr<platform::TextLoad> m_load;
     FileProgress m_file;
     Outcome m_outcome = Outcome::Failed;
     qint64 m_size = 0;
     QString m_reason;
-    QString m_decoded;
-    std::unique_ptr<platform::TextLoad> m_load;
+    bool m_read = false;
     // Last, so that it is destroyed first: its destructor waits for the worker.
     std::future<void> m_reading;
 };
 
-// Encodes and writes the text on a worker thread.
+// Encodes the text's chunks and writes them on a worker thread, a block at a time.
 class SaveTask final : public platform::ProgressTask
 {
 public:
-    SaveTask(const QString &path, QString text)
-        : m_writing(std::async(std::launch::async, [this, path, text = std::move(text)] { write(path, text); }))
+    SaveTask(const QString &path, QList<QString> chunks, qsizetype length)
+        : m_writing(std::async(
+            std::launch::async, [this, path, chunks = std::move(chunks), length] { write(path, chunks, length); }))
     {
     }
 
     bool step() override { return m_writing.wait_for(platform::workerWaitSlice) == std::future_status::ready; }
 
-    double progress() const override
-    {
-        return m_encoded ? encodeShare + (1 - encodeShare) * share(m_file.done, m_file.total) : 0;
-    }
+    double progress() const override { return share(m_file.done, m_file.total); }
 
     bool cancellable() const override { return m_file.stoppable; }
 
@@ -151,40 +175,107 @@ public:
     }
 
 private:
+    // Runs of chunks of about this many characters are encoded at once, as many runs as
+    // there are lanes, each on a thread of its own, while the worker writes the runs
+    // before them.
+    static constexpr qsizetype runLength = qsizetype(4) << 20;
+    static constexpr int lanes = 4;
+
+    // The chunks [from, to) of a run; a run never starts with a character that the
+    // encoder would take together with the one before it.
+    struct Run {
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+
+    static std::vector<Run> runsOf(const QList<QString> &chunks)
+    {
+        std::vector<Run> runs;
+        qsizetype length = 0;
+        for (qsizetype i = 0; i < chunks.size(); ++i) {
+            if (runs.empty() || (length >= runLength && TextCodec::canCutBefore(chunks[i].front()))) {
+                runs.push_back({ i, i });
+                length = 0;
+            }
+            runs.back().to = i + 1;
+            length += chunks[i].size();
+        }
+        return runs;
+    }
+
     // On the worker thread.
-    void write(const QString &path, const QString &text)
+    void write(const QString &path, QList<QString> chunks, qsizetype length)
     {
         try {
-            QByteArray bytes = TextCodec::forLocale().encode(text);
-            bytes.append("\r\n", 2);
-            m_encoded = true;
-            m_result = writeFile(path, bytes, &m_file);
+            chunks.removeIf([](const QString &chunk) { return chunk.isEmpty(); });
+            const std::vector<Run> runs = runsOf(chunks);
+            // A codec for each lane: a legacy encoding's converter serves one thread.
+            std::vector<TextCodec> codecs;
+            codecs.reserve(lanes);
+            for (int lane = 0; lane < lanes; ++lane)
+                codecs.push_back(TextCodec::forLocale());
+            // And its buffer, kept from run to run: fresh pages for every run cost as much
+            // as the encoding.
+            std::vector<QByteArray> buffers(lanes);
+            const ByteSource source = [&](const std::function<bool(QByteArrayView)> &write) {
+                std::deque<std::future<void>> encoding;
+                std::size_t next = 0;
+                const auto encodeNext = [&] {
+                    const Run run = runs[next];
+                    const TextCodec &codec = codecs[next % lanes];
+                    QByteArray &bytes = buffers[next % lanes];
+                    encoding.push_back(std::async(std::launch::async, [&chunks, run, &codec, &bytes] {
+                        TextCodec::PieceEncoder encoder(codec);
+                        bytes.resize(0);
+                        for (qsizetype i = run.from; i < run.to; ++i)
+                            encoder.add(chunks[i], bytes);
+                        encoder.finish(bytes);
+                    }));
+                    ++next;
+                };
+                while (next < runs.size() && encoding.size() < lanes)
+                    encodeNext();
+                for (std::size_t written = 0; !encoding.empty(); ++written) {
+                    encoding.front().get();
+                    encoding.pop_front();
+                    if (!write(buffers[written % lanes]))
+                        return;
+                    // The next run takes the lane just written.
+                    if (next < runs.size())
+                        encodeNext();
+                }
+                write("\r\n");
+            };
+            // About a byte a character: UTF-8 of most text, and every one-byte encoding.
+            m_result = writeFile(path, source, length + 2, &m_file);
         } catch (const std::bad_alloc &) {
             m_result = { WriteResult::Status::Failed, qt_error_string(ENOMEM) };
         }
     }
 
     FileProgress m_file;
-    std::atomic<bool> m_encoded { false };
     WriteResult m_result;
     // Last, so that it is destroyed first: its destructor waits for the worker.
     std::future<void> m_writing;
 };
 
-void tooLarge(MessageBox &messages, const QString &path, qint64 size)
+void tooLarge(MessageBox &messages, const QString &path, qint64 size, qint64 limit)
 {
     const QLocale locale;
     messages.show(QStringLiteral("\"%1\" is too large to open (%2): Scribix opens files of up to %3. "
                                  "The text in the window is unchanged.")
-                      .arg(path, locale.formattedDataSize(size), locale.formattedDataSize(maxOpenSize)),
+                      .arg(path, locale.formattedDataSize(size), locale.formattedDataSize(limit)),
         MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
 }
 
 // Reads with reader and puts the text in under progress: what Open does once it knows
 // its file. The reason when the file could not be read, which Open does not show.
-std::optional<QString> openWith(const OpenTask::Reader &reader, const QString &name, platform::TextLoader &text,
-    MessageBox &messages, platform::Progress &progress)
+std::optional<QString> openWith(const std::function<ReadResult(qint64 limit, FileProgress &, const ByteSink &)> &read,
+    const QString &name, platform::TextLoader &text, MessageBox &messages, platform::Progress &progress)
 {
+    const qint64 limit = openLimit(memoryForOpen ? *memoryForOpen : availableMemory());
+    const OpenTask::Reader reader
+        = [&read, limit](FileProgress &file, const ByteSink &sink) { return read(limit, file, sink); };
     OpenTask::Outcome outcome;
     qint64 size = 0;
     QString reason;
@@ -204,7 +295,7 @@ std::optional<QString> openWith(const OpenTask::Reader &reader, const QString &n
     case OpenTask::Outcome::Failed:
         return reason;
     case OpenTask::Outcome::TooLarge:
-        tooLarge(messages, name, size);
+        tooLarge(messages, name, size, limit);
         break;
     case OpenTask::Outcome::NoMemory:
         messages.show(QStringLiteral("\"%1\" could not be opened: there is not enough free memory for it. "
@@ -217,6 +308,33 @@ std::optional<QString> openWith(const OpenTask::Reader &reader, const QString &n
 }
 
 } // namespace
+
+qint64 availableMemory()
+{
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    const ReadResult meminfo = readFile(QStringLiteral("/proc/meminfo"), qint64(1) << 20);
+    qint64 available = meminfo.status == ReadResult::Status::Read ? kilobytesField(meminfo.bytes, "MemAvailable") : -1;
+    if (available < 0)
+        available = qint64(::sysconf(_SC_AVPHYS_PAGES)) * page;
+    struct rlimit limit = {};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const ReadResult status = readFile(QStringLiteral("/proc/self/status"), qint64(1) << 20);
+        const qint64 used = status.status == ReadResult::Status::Read ? kilobytesField(status.bytes, "VmSize") : 0;
+        available = std::min(available, qint64(limit.rlim_cur) - std::max<qint64>(used, 0));
+    }
+    return std::max<qint64>(available, 0);
+}
+
+qint64 openLimit(qint64 memory)
+{
+    // 2 bytes a byte, and 1/64 more for the chunks' nodes and headers.
+    return std::max<qint64>(memory - openOverhead, 0) / 129 * 64;
+}
+
+void setMemoryForOpen(std::optional<qint64> memory)
+{
+    memoryForOpen = memory;
+}
 
 void fileNew(platform::TextArea &text)
 {
@@ -242,14 +360,16 @@ std::optional<QString> fileOpenPath(
     platform::TextLoader &text, const QString &path, MessageBox &messages, platform::Progress &progress)
 {
     return openWith(
-        [path](FileProgress &file) { return readFile(path, maxOpenSize, &file); }, path, text, messages, progress);
+        [path](qint64 limit, FileProgress &file, const ByteSink &sink) { return readFile(path, limit, &file, sink); },
+        path, text, messages, progress);
 }
 
 std::optional<QString> fileOpenStream(
     platform::TextLoader &text, int fd, const QString &name, MessageBox &messages, platform::Progress &progress)
 {
     return openWith(
-        [fd](FileProgress &file) { return readStream(fd, maxOpenSize, &file); }, name, text, messages, progress);
+        [fd](qint64 limit, FileProgress &file, const ByteSink &sink) { return readStream(fd, limit, &file, sink); },
+        name, text, messages, progress);
 }
 
 SaveOutcome fileSaveAs(
@@ -267,7 +387,10 @@ SaveOutcome fileSaveAs(
     WriteResult result;
     {
         const platform::BusyCursor busy;
-        SaveTask task(path, text.text());
+        // The chunks are shared, not copied: the text may change meanwhile, they do not.
+        QList<QString> chunks;
+        text.forEachChunk([&chunks](const QString &chunk) { chunks.append(chunk); });
+        SaveTask task(path, std::move(chunks), text.length());
         const bool completed = progress.run(QStringLiteral("Saving \"%1\"...").arg(QFileInfo(path).fileName()), task);
         result = task.finish(!completed);
     }

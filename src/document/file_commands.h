@@ -18,19 +18,29 @@ class TextLoader;
 
 namespace scribix::document {
 
-// The largest file Open takes. The text area counts positions in int, and a file of
-// this size already takes gigabytes of memory once it is laid out there.
-constexpr qint64 maxOpenSize = qint64(512) << 20;
+// The memory that a file being opened may take: what the system can give without
+// swapping (MemAvailable), and no more than the process's address-space limit leaves.
+qint64 availableMemory();
+// The largest file that Open takes with memory bytes available: its text takes at most
+// 2 bytes a byte (UTF-8 never gives more UTF-16 units than bytes, and the other
+// encodings of a locale seldom do), its chunks a little more, and the blocks being
+// read and decoded a few megabytes.
+qint64 openLimit(qint64 memory);
+// For tests: Open counts on this much memory instead of availableMemory(); nothing
+// measures it again.
+void setMemoryForOpen(std::optional<qint64> memory);
 
 // New: empties the text, whatever it held and however it is locked.
 void fileNew(platform::TextArea &text);
 
 // Open: the user picks a file in dialog, and its whole content, decoded in the locale's
 // encoding, replaces the text. Cancel, or a file that cannot be read, changes nothing
-// and says nothing; a file too large for the text area leaves the text and says so.
+// and says nothing; a file too large for the memory available (openLimit) leaves the
+// text and says so.
 //
-// The file is read and decoded on a worker thread and goes into the text area a part
-// at a time, under progress: Cancel there leaves the text as it was, like a failed Open.
+// The file is read on a worker thread and decoded a block at a time on others, straight
+// into the text area's load, under progress: Cancel there leaves the text as it was,
+// like a failed Open.
 void fileOpen(platform::TextLoader &text, platform::FileDialog &dialog, platform::MessageBox &messages,
     platform::Progress &progress);
 

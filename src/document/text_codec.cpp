@@ -89,6 +89,26 @@ QString decodeUtf8(QByteArrayView bytes)
     return text;
 }
 
+// The cut, within the last three bytes, where no well-formed sequence of a text that goes
+// on after bytes spans it: a cut before a byte that continues no sequence, or after the
+// last byte that could start one reaching it (a lead of n bytes is at most n - 1 before).
+// What decodeUtf8 makes of the bytes before such a cut looks no further than the cut.
+qsizetype utf8IndependentStart(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype size = bytes.size();
+    const auto nothingReaches = [p](qsizetype cut) {
+        return (cut < 1 || p[cut - 1] < 0xC0) && (cut < 2 || p[cut - 2] < 0xE0) && (cut < 3 || p[cut - 3] < 0xF0);
+    };
+    if (nothingReaches(size))
+        return size;
+    // One of the last three bytes continues no sequence, or else nothing reaches the end.
+    qsizetype cut = size - 1;
+    while (cut > 0 && (p[cut] & 0xC0) == 0x80 && !nothingReaches(cut))
+        --cut;
+    return cut;
+}
+
 // The first surrogate in [p, end), or end. Whole blocks are tested with a loop that the
 // compiler turns into vector instructions: most texts have no surrogate at all, and
 // this scan would otherwise cost half as much as the encoding itself.
@@ -173,6 +193,7 @@ public:
             const bool heldBack = one && decodeRun(&byte, 1, c.data(), Flush::No).produced == 0;
             m_lead[b] = run.incomplete || (run.produced > 0 && !one) || heldBack;
         }
+        m_bytewise = std::none_of(m_lead.begin(), m_lead.end(), [](bool lead) { return lead; });
     }
     ~Legacy()
     {
@@ -182,15 +203,23 @@ public:
     Legacy(const Legacy &) = delete;
     Legacy &operator=(const Legacy &) = delete;
 
-    QString decode(QByteArrayView bytes)
+    // Whether every byte decodes on its own, so that a text may be cut anywhere.
+    bool bytewise() const { return m_bytewise; }
+
+    // Decodes bytes up to the first character boundary at or after stop, which is the
+    // end of bytes or at least maxLookahead before it, and sets *consumed to it. Each
+    // character is decoded from what the bytes up to maxLookahead after it hold; with
+    // the whole of that at hand the text decodes here as it does within a longer one.
+    QString decode(QByteArrayView bytes, qsizetype stop, qsizetype *consumed)
     {
         // One unit per byte, unless a run gives more.
-        QString text(bytes.size(), Qt::Uninitialized);
+        QString text(stop, Qt::Uninitialized);
         auto *out = reinterpret_cast<char16_t *>(text.data());
         const char *const data = bytes.data();
         const qsizetype size = bytes.size();
         std::array<char16_t, 2 * maxRunChars> units;
-        for (qsizetype i = 0; i < size;) {
+        qsizetype i = 0;
+        while (i < stop) {
             const auto b = uchar(data[i]);
             const Piece piece = m_lead[b] ? decodePiece(data + i, size - i, units.data()) : Piece {};
             if (piece.bytes == 0) {
@@ -200,7 +229,8 @@ public:
                 continue;
             }
             const qsizetype length = out - reinterpret_cast<const char16_t *>(text.constData());
-            if (const qsizetype needed = length + piece.units + (size - i - piece.bytes); needed > text.size()) {
+            if (const qsizetype needed = length + piece.units + std::max<qsizetype>(stop - i - piece.bytes, 0);
+                needed > text.size()) {
                 text.resize(std::max(needed, 2 * text.size()));
                 out = reinterpret_cast<char16_t *>(text.data()) + length;
             }
@@ -208,6 +238,7 @@ public:
             i += piece.bytes;
         }
         text.truncate(out - reinterpret_cast<const char16_t *>(text.constData()));
+        *consumed = i;
         return text;
     }
 
@@ -245,6 +276,12 @@ private:
     // that a run cut at its first character that does not encode back costs little to
     // decode again from there.
     static constexpr qsizetype runLength = 64;
+
+public:
+    // A character is decoded from at most this many bytes from its start on.
+    static constexpr qsizetype maxLookahead = runLength + 1;
+
+private:
     static constexpr qsizetype maxRunChars = 4 * runLength + 8;
 
     enum class Flush { No, HeldBack };
@@ -413,6 +450,7 @@ private:
     // Per byte: whether it is decoded in runs, and else its UTF-16 unit (its stand-in
     // when it is no character).
     std::array<bool, 256> m_lead {};
+    bool m_bytewise = false;
     std::array<char16_t, 256> m_unit {};
     // Per BMP character: the one byte that encodes it, or -1.
     std::vector<qint16> m_bmpByte;
@@ -448,12 +486,64 @@ TextCodec &TextCodec::operator=(TextCodec &&) noexcept = default;
 
 QString TextCodec::decode(QByteArrayView bytes) const
 {
-    return m_legacy ? m_legacy->decode(bytes) : decodeUtf8(bytes);
+    qsizetype consumed = 0;
+    return m_legacy ? m_legacy->decode(bytes, bytes.size(), &consumed) : decodeUtf8(bytes);
+}
+
+qsizetype TextCodec::independentStart(QByteArrayView bytes) const
+{
+    if (m_legacy)
+        return m_legacy->bytewise() ? bytes.size() : -1;
+    return utf8IndependentStart(bytes);
+}
+
+QString TextCodec::decodeStart(QByteArrayView bytes, bool last, qsizetype *consumed) const
+{
+    static_assert(decodeLookahead >= Legacy::maxLookahead);
+    if (!m_legacy || m_legacy->bytewise()) {
+        *consumed = last ? bytes.size() : independentStart(bytes);
+        return decode(bytes.first(*consumed));
+    }
+    const qsizetype stop = last ? bytes.size() : std::max<qsizetype>(bytes.size() - decodeLookahead, 0);
+    return m_legacy->decode(bytes, stop, consumed);
 }
 
 QByteArray TextCodec::encode(QStringView text) const
 {
     return m_legacy ? m_legacy->encode(text) : encodeUtf8(text);
+}
+
+bool TextCodec::canCutBefore(QChar unit)
+{
+    return !unit.isLowSurrogate() && (unit.isSurrogate() || !unit.isMark());
+}
+
+void TextCodec::PieceEncoder::add(QStringView piece, QByteArray &bytes)
+{
+    if (piece.isEmpty())
+        return;
+    qsizetype cut = piece.size() - 1;
+    while (cut > 0 && !canCutBefore(piece[cut]))
+        --cut;
+    if (!canCutBefore(piece[0])) {
+        // What waits goes with the start of this piece.
+        if (cut == 0) {
+            m_held.append(piece);
+            return;
+        }
+        m_held.append(piece.first(cut));
+        bytes += m_codec.encode(m_held);
+    } else {
+        if (!m_held.isEmpty())
+            bytes += m_codec.encode(m_held);
+        bytes += m_codec.encode(piece.first(cut));
+    }
+    m_held = piece.sliced(cut).toString();
+}
+
+void TextCodec::PieceEncoder::finish(QByteArray &bytes)
+{
+    bytes += m_codec.encode(std::exchange(m_held, QString()));
 }
 
 } // namespace scribix::document

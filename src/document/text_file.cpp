@@ -104,16 +104,20 @@ std::optional<QByteArray> followLinks(QByteArray path)
     return std::nullopt;
 }
 
-// Writes bytes and flushes them to the disk: 0, or the errno of the step that failed
-// (ECANCELED: stopped while stoppable).
-int writeToDisk(int fd, QByteArrayView bytes, FileProgress *progress, bool stoppable)
+// Writes what source gives and flushes it to the disk: 0, or the errno of the step that
+// failed (ECANCELED: stopped while stoppable).
+int writeToDisk(int fd, const ByteSource &source, qint64 size, FileProgress *progress, bool stoppable)
 {
     if (progress) {
         progress->done = 0;
-        progress->total = bytes.size();
+        progress->total = size;
         progress->stoppable = stoppable;
     }
-    const int error = writeAll(fd, bytes, progress, stoppable);
+    int error = 0;
+    source([&](QByteArrayView block) {
+        error = writeAll(fd, block, progress, stoppable);
+        return error == 0;
+    });
     if (progress)
         progress->stoppable = false;
     if (error)
@@ -126,11 +130,19 @@ WriteResult failure(int error)
     return { WriteResult::Status::Failed, systemReason(error) };
 }
 
-WriteResult writeInPlace(FileDescriptor fd, QByteArrayView bytes, FileProgress *progress)
+WriteResult writeInPlace(FileDescriptor fd, const ByteSource &source, qint64 size, FileProgress *progress)
 {
+    // Every byte is at hand before the old content goes.
+    QByteArray bytes;
+    bytes.reserve(size);
+    source([&bytes](QByteArrayView block) {
+        bytes.append(block);
+        return true;
+    });
     if (::ftruncate(fd.get(), 0) != 0)
         return failure(errno);
-    if (const int error = writeToDisk(fd.get(), bytes, progress, false))
+    const ByteSource whole = [&bytes](const std::function<bool(QByteArrayView)> &write) { write(bytes); };
+    if (const int error = writeToDisk(fd.get(), whole, bytes.size(), progress, false))
         return failure(error);
     // A write-back error may show up only when the file is closed.
     if (fd.close() != 0)
@@ -225,7 +237,7 @@ private:
 // Writes a new file beside target and renames it over target. old: the target's
 // status when it exists.
 AtomicOutcome replaceAtomically(
-    const QByteArray &target, QByteArrayView bytes, const struct stat *old, FileProgress *progress)
+    const QByteArray &target, const ByteSource &source, qint64 size, const struct stat *old, FileProgress *progress)
 {
     NewFile file(target, old ? 0600 : 0666);
     if (!file.isValid()) {
@@ -249,7 +261,7 @@ AtomicOutcome replaceAtomically(
         if (::fchmod(file.fd(), old->st_mode & 07777) != 0)
             return { false, failure(errno) };
     }
-    if (const int error = writeToDisk(file.fd(), bytes, progress, true)) {
+    if (const int error = writeToDisk(file.fd(), source, size, progress, true)) {
         if (error == ECANCELED)
             return { false, { WriteResult::Status::Stopped, {} } };
         return { false, failure(error) };
@@ -286,57 +298,74 @@ bool waitForBytes(int fd, FileProgress *progress)
     return false;
 }
 
-// Reads the open fd, whose status is st, to its end.
-ReadResult readToEnd(int fd, const struct stat &st, qint64 limit, FileProgress *progress)
+// Reads the open fd, whose status is st, to its end, handing the bytes to sink in blocks
+// of blockSize, or of the file's size when whole.
+ReadResult readToEnd(
+    int fd, const struct stat &st, qint64 limit, FileProgress *progress, const ByteSink &sink, bool whole)
 {
     // Only a regular file's size says what is coming.
     const qint64 size = S_ISREG(st.st_mode) ? st.st_size : 0;
     if (size > limit)
         return { ReadResult::Status::TooLarge, {}, size, {} };
 
-    QByteArray bytes(size, Qt::Uninitialized);
-    qsizetype total = 0;
-    const qsizetype slice = progress ? progressSlice : bytes.size();
     if (progress) {
         progress->total = size;
         progress->stoppable = true;
     }
-    while (total < bytes.size()) {
+    // Without progress to tell, a whole file is read at once, as one block.
+    const qsizetype blockSize = whole ? std::max<qsizetype>(size, 65536) : readBlockSize;
+    const qsizetype slice = progress ? progressSlice : blockSize;
+    qint64 total = 0;
+    QByteArray block;
+    qsizetype filled = 0;
+    for (;;) {
         if (progress && progress->stopRequested)
             return { ReadResult::Status::Stopped, {}, 0, {} };
-        const ssize_t got = readSome(fd, bytes.data() + total, std::min(slice, bytes.size() - total));
+        // Beyond its size the file may hold more: it grew meanwhile, it is generated as
+        // it is read (/proc), or it is a pipe.
+        if (total >= size && !waitForBytes(fd, progress))
+            return { ReadResult::Status::Stopped, {}, 0, {} };
+        if (block.isEmpty())
+            block = QByteArray(blockSize, Qt::Uninitialized);
+        const ssize_t got = readSome(fd, block.data() + filled, std::min(slice, block.size() - filled));
         if (got < 0)
             return readFailure(errno);
         if (got == 0)
-            break; // it shrank meanwhile
+            break; // the end, or it shrank meanwhile
+        filled += got;
         total += got;
         if (progress)
             progress->done = total;
+        if (total > limit)
+            return { ReadResult::Status::TooLarge, {}, total, {} };
+        if (filled == block.size()) {
+            sink(std::exchange(block, QByteArray()));
+            filled = 0;
+        }
     }
-    bytes.truncate(total);
-    // The file may hold more than its size said: it grew meanwhile, it is generated
-    // as it is read (/proc), or it is a pipe.
-    char chunk[65536];
-    for (;;) {
-        if (!waitForBytes(fd, progress))
-            return { ReadResult::Status::Stopped, {}, 0, {} };
-        const ssize_t got = readSome(fd, chunk, sizeof chunk);
-        if (got == 0)
-            break;
-        if (got < 0)
-            return readFailure(errno);
-        bytes.append(chunk, got);
-        if (progress)
-            progress->done = bytes.size();
-        if (bytes.size() > limit)
-            return { ReadResult::Status::TooLarge, {}, bytes.size(), {} };
+    if (filled > 0) {
+        block.truncate(filled);
+        sink(std::move(block));
     }
-    return { ReadResult::Status::Read, std::move(bytes), 0, {} };
+    return { ReadResult::Status::Read, {}, 0, {} };
 }
 
-} // namespace
+// The whole content, as readFile and readStream give it, from read with a sink.
+ReadResult readWhole(const std::function<ReadResult(const ByteSink &)> &read)
+{
+    QByteArray bytes;
+    ReadResult result = read([&bytes](QByteArray block) {
+        if (bytes.isEmpty())
+            bytes = std::move(block);
+        else
+            bytes.append(block);
+    });
+    if (result.status == ReadResult::Status::Read)
+        result.bytes = std::move(bytes);
+    return result;
+}
 
-ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress, const ByteSink &sink, bool whole)
 {
     const files::RegularFile file = files::openRegularFile(QFile::encodeName(path));
     switch (file.status) {
@@ -348,23 +377,45 @@ ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
         return S_ISDIR(file.info.st_mode) ? readFailure(EISDIR)
                                           : ReadResult { ReadResult::Status::Failed, {}, 0, notRegularReason() };
     }
-    return readToEnd(file.fd.get(), file.info, limit, progress);
+    return readToEnd(file.fd.get(), file.info, limit, progress, sink, whole);
 }
 
-ReadResult readStream(int fd, qint64 limit, FileProgress *progress)
+ReadResult readStream(int fd, qint64 limit, FileProgress *progress, const ByteSink &sink, bool whole)
 {
     struct stat st = {};
     if (::fstat(fd, &st) != 0)
         return readFailure(errno);
     if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
-        return readToEnd(fd, st, limit, progress);
+        return readToEnd(fd, st, limit, progress, sink, whole);
     if (S_ISDIR(st.st_mode))
         return readFailure(EISDIR);
     return { ReadResult::Status::Failed, {}, 0,
         ::isatty(fd) ? QStringLiteral("Is a terminal, not a file or a pipe") : QStringLiteral("Not a file or a pipe") };
 }
 
-WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress)
+} // namespace
+
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress, const ByteSink &sink)
+{
+    return readFile(path, limit, progress, sink, false);
+}
+
+ReadResult readStream(int fd, qint64 limit, FileProgress *progress, const ByteSink &sink)
+{
+    return readStream(fd, limit, progress, sink, false);
+}
+
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress)
+{
+    return readWhole([&](const ByteSink &sink) { return readFile(path, limit, progress, sink, true); });
+}
+
+ReadResult readStream(int fd, qint64 limit, FileProgress *progress)
+{
+    return readWhole([&](const ByteSink &sink) { return readStream(fd, limit, progress, sink, true); });
+}
+
+WriteResult writeFile(const QString &path, const ByteSource &source, qint64 size, FileProgress *progress)
 {
     const std::optional<QByteArray> target = followLinks(QFile::encodeName(path));
     if (!target)
@@ -382,22 +433,28 @@ WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *p
             return { WriteResult::Status::Failed, notRegularReason() };
         // Other hard links would keep the old content after a rename.
         if (st.st_nlink == 1) {
-            const AtomicOutcome outcome = replaceAtomically(*target, bytes, &st, progress);
+            const AtomicOutcome outcome = replaceAtomically(*target, source, size, &st, progress);
             if (!outcome.writeInPlace)
                 return outcome.result;
         }
-        return writeInPlace(std::move(existing), bytes, progress);
+        return writeInPlace(std::move(existing), source, size, progress);
     }
     if (errno != ENOENT)
         return failure(errno);
 
-    const AtomicOutcome outcome = replaceAtomically(*target, bytes, nullptr, progress);
+    const AtomicOutcome outcome = replaceAtomically(*target, source, size, nullptr, progress);
     if (!outcome.writeInPlace)
         return outcome.result;
     FileDescriptor created = openFile(*target, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
     if (!created.isValid())
         return failure(errno);
-    return writeInPlace(std::move(created), bytes, progress);
+    return writeInPlace(std::move(created), source, size, progress);
+}
+
+WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress)
+{
+    return writeFile(
+        path, [bytes](const std::function<bool(QByteArrayView)> &write) { write(bytes); }, bytes.size(), progress);
 }
 
 } // namespace scribix::document

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 namespace scribix::document {
 
@@ -41,6 +42,16 @@ ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress = 
 // be stopped too.
 ReadResult readStream(int fd, qint64 limit, FileProgress *progress = nullptr);
 
+// Takes the bytes read, a block of readBlockSize bytes at a time (the last one may be
+// shorter), in order. It may throw (std::bad_alloc): the reading stops with it.
+using ByteSink = std::function<void(QByteArray block)>;
+constexpr qsizetype readBlockSize = qsizetype(1) << 20;
+
+// readFile and readStream that hand the bytes to sink as they come instead of keeping
+// them: ReadResult::bytes stays empty. Only the block being read is held.
+ReadResult readFile(const QString &path, qint64 limit, FileProgress *progress, const ByteSink &sink);
+ReadResult readStream(int fd, qint64 limit, FileProgress *progress, const ByteSink &sink);
+
 struct WriteResult {
     enum class Status { Written, Failed, Stopped };
     Status status = Status::Written;
@@ -64,5 +75,15 @@ struct WriteResult {
 // A stop is honoured only while the new file beside the target is written: the target
 // has not been touched then, and the new file is dropped. Writing in place never stops.
 WriteResult writeFile(const QString &path, QByteArrayView bytes, FileProgress *progress = nullptr);
+
+// The bytes of a file, given a block at a time: calls write with each block in order,
+// and stops early when write returns false. Called again, it gives the same bytes.
+using ByteSource = std::function<void(const std::function<bool(QByteArrayView block)> &write)>;
+
+// writeFile with the bytes that source gives, about size of them (for progress). They
+// are written as they come, except where the file is written in place: there they are
+// all taken first, so that a source that fails (std::bad_alloc) leaves the file as it
+// was.
+WriteResult writeFile(const QString &path, const ByteSource &source, qint64 size, FileProgress *progress = nullptr);
 
 } // namespace scribix::document

@@ -9,6 +9,12 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <array>
+#include <future>
+#include <thread>
+#include <vector>
+
 namespace scribix::format {
 
 namespace {
@@ -21,10 +27,22 @@ int piecesStarted(char16_t before, char16_t c)
     return ((before == u' ') & (c != u' ')) + ((before == u'\n') & (c != u'\n'));
 }
 
+// The first character of a text starts a piece of the split at anything else.
+int piecesStartedFirst(char16_t c)
+{
+    return (c != u' ') + (c != u'\n');
+}
+
+// A text this long or longer is counted in runs on threads of their own, as many as
+// there are cores to spare, up to countRuns.
+constexpr qsizetype parallelLength = qsizetype(4) << 20;
+constexpr int countRuns = 4;
+
 // A fixed-length block with a 16-bit tally (a character starts at most one piece) is a
 // loop the compiler turns into vector instructions: the count then runs about as fast
-// as a plain scan of the text for one character.
-constexpr qsizetype blockSize = 4096;
+// as a plain scan of the text for one character. A text area's chunks are some
+// thousands of characters: short blocks leave a short rest.
+constexpr qsizetype blockSize = 1024;
 
 int piecesStartedInBlock(const char16_t *before, const char16_t *chars)
 {
@@ -34,27 +52,86 @@ int piecesStartedInBlock(const char16_t *before, const char16_t *chars)
     return started;
 }
 
+// The same for the length < blockSize characters at chars, in a block whose other
+// places follow a letter, which starts nothing.
+int piecesStartedInRest(const char16_t *before, const char16_t *chars, qsizetype length)
+{
+    std::array<char16_t, blockSize> restBefore;
+    std::array<char16_t, blockSize> rest;
+    restBefore.fill(u'a');
+    rest.fill(u'a');
+    std::copy_n(before, length, restBefore.begin());
+    std::copy_n(chars, length, rest.begin());
+    return piecesStartedInBlock(restBefore.data(), rest.data());
+}
+
 } // namespace
+
+void WordCounter::add(QStringView piece)
+{
+    if (piece.isEmpty())
+        return;
+    const char16_t *chars = piece.utf16();
+    const qsizetype size = piece.size();
+    if (m_started) {
+        m_pieces += piecesStarted(m_last, chars[0]);
+    } else {
+        m_pieces += piecesStartedFirst(chars[0]);
+        m_first = chars[0];
+    }
+    qsizetype i = 1;
+    for (; i + blockSize <= size; i += blockSize)
+        m_pieces += piecesStartedInBlock(chars + i - 1, chars + i);
+    if (i < size)
+        m_pieces += piecesStartedInRest(chars + i - 1, chars + i, size - i);
+    m_last = chars[size - 1];
+    m_started = true;
+}
+
+void WordCounter::append(const WordCounter &after)
+{
+    if (!after.m_started)
+        return;
+    if (!m_started) {
+        *this = after;
+        return;
+    }
+    m_pieces += after.m_pieces - piecesStartedFirst(after.m_first) + piecesStarted(m_last, after.m_first);
+    m_last = after.m_last;
+}
 
 qsizetype wordCount(QStringView text)
 {
-    if (text.isEmpty())
-        return 0;
-    const char16_t *chars = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype pieces = (chars[0] != u' ') + (chars[0] != u'\n');
-    qsizetype i = 1;
-    for (; i + blockSize <= size; i += blockSize)
-        pieces += piecesStartedInBlock(chars + i - 1, chars + i);
-    for (; i < size; ++i)
-        pieces += piecesStarted(chars[i - 1], chars[i]);
-    return pieces - 1;
+    WordCounter counter;
+    counter.add(text);
+    return counter.count();
 }
 
 void showWordCount(const platform::TextArea &text, platform::MessageBox &messageBox)
 {
-    const qsizetype count = wordCount(text.text());
-    messageBox.show(QStringLiteral("There are: ") + QString::number(count) + QStringLiteral(" Words"),
+    // Shared copies: the text area's own chunks, or the one it builds.
+    QList<QString> chunks;
+    qsizetype length = 0;
+    text.forEachChunk([&](const QString &chunk) {
+        chunks.append(chunk);
+        length += chunk.size();
+    });
+    const int runs = length < parallelLength ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, countRuns);
+    const auto countRun = [&chunks, runs](int run) {
+        WordCounter counter;
+        const qsizetype from = chunks.size() * run / runs;
+        const qsizetype to = chunks.size() * (run + 1) / runs;
+        for (qsizetype i = from; i < to; ++i)
+            counter.add(chunks[i]);
+        return counter;
+    };
+    std::vector<std::future<WordCounter>> others;
+    for (int run = 1; run < runs; ++run)
+        others.push_back(std::async(std::launch::async, countRun, run));
+    WordCounter counter = countRun(0);
+    for (std::future<WordCounter> &other : others)
+        counter.append(other.get());
+    messageBox.show(QStringLiteral("There are: ") + QString::number(counter.count()) + QStringLiteral(" Words"),
         platform::MessageBox::Buttons::Ok, platform::MessageBox::Icon::None, QStringLiteral("WordCount"));
 }
 

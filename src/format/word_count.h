@@ -20,7 +20,25 @@ namespace scribix::format {
 // One pass over the text; no piece is built.
 qsizetype wordCount(QStringView text);
 
-// Tells the user the count of the text area's words in a message box.
+// The same count over a text given in pieces, in order: a word that a piece's edge
+// cuts counts once.
+class WordCounter
+{
+public:
+    void add(QStringView piece);
+    // Counts on as if the text that after counted came next.
+    void append(const WordCounter &after);
+    qsizetype count() const { return m_started ? m_pieces - 1 : 0; }
+
+private:
+    qsizetype m_pieces = 0;
+    char16_t m_first = 0;
+    char16_t m_last = 0;
+    bool m_started = false;
+};
+
+// Tells the user the count of the text area's words in a message box, counted over its
+// chunks; those of a long text in a few runs at once, on threads of their own.
 void showWordCount(const platform::TextArea &text, platform::MessageBox &messageBox);
 
 } // namespace scribix::format

@@ -10,8 +10,9 @@
 
 namespace scribix::platform {
 
-// How long a step that waits for a worker thread waits before the window gets to paint.
-constexpr std::chrono::milliseconds workerWaitSlice(20);
+// How long a step that waits for a worker thread waits before the window gets to paint:
+// under a frame at 60 Hz.
+constexpr std::chrono::milliseconds workerWaitSlice(5);
 
 // Long work that a command does in steps on the GUI thread. A step that waits for a
 // worker thread returns after a short wait, so that the window paints in between.

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace scribix::platform {
@@ -25,6 +27,13 @@ public:
     virtual QString text() const = 0;
     // Replaces the whole text; the caret goes to the start and nothing is selected.
     virtual void setText(const QString &text) = 0;
+    // The size of text(), without building it.
+    virtual qsizetype length() const = 0;
+    bool isEmpty() const { return length() == 0; }
+    // text() in pieces, in order, each as the text area keeps it (shared, not copied,
+    // where it keeps pieces of its own): the way to read the whole text. A piece copied
+    // in visit (a shared copy) keeps its characters through later edits.
+    virtual void forEachChunk(const std::function<void(const QString &chunk)> &visit) const = 0;
 
     virtual qsizetype selStart() const = 0;
     // Moves the caret to start (clamped to the text) and selects nothing.

@@ -5,6 +5,7 @@
 #include "text_store.h"
 
 #include <algorithm>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -201,6 +202,21 @@ void update(StoreNode &node)
     node.all = summaryOf(node.left) + node.own + summaryOf(node.right);
 }
 
+// Sets every node's subtree summary from its children's, leaves first.
+void sumUp(StoreNode &node)
+{
+    Summary all = node.own;
+    if (node.left) {
+        sumUp(*node.left);
+        all = node.left->all + all;
+    }
+    if (node.right) {
+        sumUp(*node.right);
+        all = all + node.right->all;
+    }
+    node.all = all;
+}
+
 void takeChunks(Tree &tree, QList<TextPieces::Piece> &chunks)
 {
     if (!tree)
@@ -210,7 +226,7 @@ void takeChunks(Tree &tree, QList<TextPieces::Piece> &chunks)
     takeChunks(tree->right, chunks);
 }
 
-void visitChunks(const Tree &tree, const std::function<void(QStringView)> &visit)
+void visitChunks(const Tree &tree, const std::function<void(const QString &)> &visit)
 {
     if (!tree)
         return;
@@ -351,6 +367,32 @@ TextStore::Tree TextStore::build(const TextPieces &chunks)
     return tree;
 }
 
+// The treap of the chunks in order in O(n): each new node goes down the right spine, past
+// the nodes of lower priority, which become its left subtree; then the summaries are
+// added up from the leaves.
+TextStore::Tree TextStore::buildBalanced(const TextPieces &chunks)
+{
+    std::vector<StoreNode *> spine;
+    Tree root;
+    for (const TextPieces::Piece &chunk : chunks.m_pieces) {
+        Tree node = makeNode(chunk.text, chunk.summary);
+        StoreNode *const added = node.get();
+        bool passed = false;
+        while (!spine.empty() && spine.back()->priority < added->priority) {
+            spine.pop_back();
+            passed = true;
+        }
+        Tree &place = spine.empty() ? root : spine.back()->right;
+        if (passed)
+            added->left = std::move(place);
+        place = std::move(node);
+        spine.push_back(added);
+    }
+    if (root)
+        sumUp(*root);
+    return root;
+}
+
 TextPieces TextStore::replacePieces(qsizetype position, qsizetype length, const std::function<void(ChunkPacker &)> &add)
 {
     const qsizetype size = this->length();
@@ -393,6 +435,29 @@ void TextStore::append(const QString &part)
 {
     if (!part.isEmpty())
         replacePieces(length(), 0, [&part](ChunkPacker &packer) { packer.add(part); });
+}
+
+TextPieces TextStore::counted(const QList<QString> &pieces)
+{
+    TextPieces counted;
+    counted.m_pieces.reserve(pieces.size());
+    for (const QString &piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        counted.m_pieces.append({ piece, Summary::of(piece) });
+        counted.m_length += piece.size();
+    }
+    return counted;
+}
+
+void TextStore::assign(const QList<TextPieces> &parts)
+{
+    ChunkPacker packer(m_maxChunk);
+    for (const TextPieces &part : parts) {
+        for (const TextPieces::Piece &piece : part.m_pieces)
+            packer.add(piece);
+    }
+    m_root = buildBalanced(packer.finish());
 }
 
 TextPieces TextStore::replace(qsizetype position, qsizetype length, QStringView text)
@@ -498,7 +563,7 @@ TextStore::Chunk TextStore::chunkAt(qsizetype position) const
     return {};
 }
 
-void TextStore::forEachChunk(const std::function<void(QStringView)> &visit) const
+void TextStore::forEachChunk(const std::function<void(const QString &)> &visit) const
 {
     visitChunks(m_root, visit);
 }

@@ -88,9 +88,15 @@ public:
     TextStore(TextStore &&) noexcept;
     TextStore &operator=(TextStore &&) noexcept;
 
-    // Adds text at the end: the loader's parts, in order. A part of at most maxChunk
-    // units becomes a chunk as it is, without a copy.
+    // Adds text at the end. A part of at most maxChunk units becomes a chunk as it is,
+    // without a copy.
     void append(const QString &part);
+    // A loaded text's pieces with their line breaks counted, for assign(): the costly
+    // part of building a store, done on any thread, several parts at once.
+    static TextPieces counted(const QList<QString> &pieces);
+    // Replaces the whole text with parts, in order, in O(chunks): the tree is built
+    // bottom up, and a piece of at most maxChunk units becomes a chunk as it is.
+    void assign(const QList<TextPieces> &parts);
     // Replaces length units at position with text and gives back the units it removed,
     // as the chunks that held them. Positions and lengths beyond the text are cut to it.
     TextPieces replace(qsizetype position, qsizetype length, QStringView text);
@@ -116,7 +122,7 @@ public:
     // The chunk that holds position (0 <= position < length()); valid until the next edit.
     Chunk chunkAt(qsizetype position) const;
     // Every chunk in text order: the way to read the whole text.
-    void forEachChunk(const std::function<void(QStringView)> &visit) const;
+    void forEachChunk(const std::function<void(const QString &)> &visit) const;
 
     QString text(qsizetype position, qsizetype length) const;
     // A copy of the whole text, for tests and small texts.
@@ -129,6 +135,7 @@ private:
     Tree merge(Tree left, Tree right);
     std::pair<Tree, Tree> split(Tree tree, qsizetype position);
     Tree build(const TextPieces &chunks);
+    Tree buildBalanced(const TextPieces &chunks);
     TextPieces replacePieces(
         qsizetype position, qsizetype length, const std::function<void(detail::ChunkPacker &)> &add);
 

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 
 namespace scribix::textview {
@@ -147,46 +148,70 @@ void TextView::setStore(TextStore &&store)
     resetAfterNewText();
 }
 
-// Each step appends parts of the text to a store of its own, a few milliseconds' worth.
+qsizetype TextView::length() const
+{
+    return m_store.length();
+}
+
+void TextView::forEachChunk(const std::function<void(const QString &)> &visit) const
+{
+    m_store.forEachChunk(visit);
+}
+
+// The parts' line breaks are counted on the threads that hand them over, and the store is
+// built on the one that completes the load; the view only takes the finished store.
 class TextView::Load final : public platform::TextLoad
 {
 public:
-    Load(TextView &view, QString text)
+    explicit Load(TextView &view)
         : m_view(view)
-        , m_text(std::move(text))
     {
         m_view.m_load = this;
     }
     ~Load() override { m_view.m_load = nullptr; }
 
+    void setPart(qsizetype index, QList<QString> pieces) override
+    {
+        TextPieces counted = TextStore::counted(pieces);
+        pieces.clear();
+        const std::lock_guard lock(m_mutex);
+        if (index >= m_parts.size())
+            m_parts.resize(index + 1);
+        m_parts[index] = std::move(counted);
+    }
+
+    void complete(qsizetype count) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_parts.resize(count);
+        m_store.assign(m_parts);
+        m_parts.clear();
+        m_completed = true;
+    }
+
     bool step() override
     {
-        constexpr qsizetype partsPerStep = 256;
-        for (int i = 0; i < partsPerStep && m_done < m_text.size(); ++i) {
-            const qsizetype length = std::min(TextStore::defaultMaxChunk, m_text.size() - m_done);
-            m_store.append(m_text.sliced(m_done, length));
-            m_done += length;
-        }
-        if (m_done < m_text.size())
-            return false;
-        m_text.clear();
+        Q_ASSERT(m_completed);
         m_view.setStore(std::move(m_store));
+        m_done = true;
         return true;
     }
 
-    double progress() const override { return m_text.isEmpty() ? 1 : double(m_done) / double(m_text.size()); }
+    double progress() const override { return m_done ? 1 : 0; }
 
 private:
     TextView &m_view;
-    QString m_text;
+    std::mutex m_mutex;
+    QList<TextPieces> m_parts;
     TextStore m_store;
-    qsizetype m_done = 0;
+    bool m_completed = false;
+    bool m_done = false;
 };
 
-std::unique_ptr<platform::TextLoad> TextView::load(QString text)
+std::unique_ptr<platform::TextLoad> TextView::load()
 {
     Q_ASSERT(!m_load);
-    return std::make_unique<Load>(*this, std::move(text));
+    return std::make_unique<Load>(*this);
 }
 
 void TextView::setFocus()

@@ -67,6 +67,8 @@ public:
     void setText(const QString &text) override;
     // The same with a store filled elsewhere (the loader builds one on worker threads).
     void setStore(TextStore &&store);
+    qsizetype length() const override;
+    void forEachChunk(const std::function<void(const QString &)> &visit) const override;
     const TextStore &store() const { return m_store; }
 
     qsizetype selStart() const override;
@@ -92,9 +94,9 @@ public:
     bool hasFocus() const override;
     QWidget *widget() override { return this; }
 
-    // Builds the new text's store a part at a time beside the text on display, which
-    // stays until the new one is complete; keyboard edits wait until then.
-    std::unique_ptr<platform::TextLoad> load(QString text) override;
+    // Builds the new text's store beside the text on display, which stays until the new
+    // one is complete; keyboard edits wait until then.
+    std::unique_ptr<platform::TextLoad> load() override;
 
     // Keys that belong to the window's own shortcuts: the view lets them pass to the
     // window instead of acting on them. Cut, Copy and Paste always stay here.

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -125,10 +126,10 @@ class CursorSpyTextArea final : public FakeTextArea
 public:
     mutable QList<int> cursorShapes;
 
-    QString text() const override
+    void forEachChunk(const std::function<void(const QString &chunk)> &visit) const override
     {
         record();
-        return FakeTextArea::text();
+        FakeTextArea::forEachChunk(visit);
     }
     void setText(const QString &text) override
     {
@@ -172,6 +173,9 @@ private:
     std::function<void()> m_change;
 };
 
+// The memory that Open counts on in these tests.
+constexpr qint64 memoryForOpen = qint64(48) << 20;
+
 enum class Fault { ReadOnlyTarget, ReadOnlyFolder, FileSizeLimit, FolderGone, Directory };
 enum class OpenChange { Grows, Shrinks, Empties, Deleted, BecomesFolder, BecomesFifo, BecomesTooLarge };
 enum class SaveChange { FolderRemoved, BecomesFolder, BecomesLink, Created, Deleted, Rewritten, MadeReadOnly };
@@ -202,11 +206,14 @@ private slots:
     void cleanup();
     void roundTrip_data();
     void roundTrip();
+    void saveWritesTheChunksAsOneText_data();
+    void saveWritesTheChunksAsOneText();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void dialogOffersFiltersAndTheLastPath();
     void failedOpenKeepsTheText_data();
     void failedOpenKeepsTheText();
+    void tooLargeFileKeepsTheText_data();
     void tooLargeFileKeepsTheText();
     void failedWriteKeepsEverything_data();
     void failedWriteKeepsEverything();
@@ -274,6 +281,8 @@ void TestFileCommands::init()
     m_messages.clear();
     m_progress = ScriptedProgress();
     m_text = std::make_unique<textview::TextView>();
+    // Open's limit then takes a file of some megabytes, and refuses a sparse one at once.
+    document::setMemoryForOpen(memoryForOpen);
 }
 
 void TestFileCommands::cleanup()
@@ -281,6 +290,7 @@ void TestFileCommands::cleanup()
     // Folders made read-only by a test must be writable again to be removed.
     if (m_dir)
         QProcess::execute(QStringLiteral("chmod"), { QStringLiteral("-R"), QStringLiteral("u+rwx"), m_dir->path() });
+    document::setMemoryForOpen(std::nullopt);
     m_text.reset();
     m_dialog.reset();
     m_chooser.reset();
@@ -354,6 +364,35 @@ void TestFileCommands::roundTrip()
     QCOMPARE(saveAs(path("out.txt")), SaveOutcome::Saved);
     QCOMPARE(contentOf(path("out.txt")).toHex(' '), (bytes + "\r\n").toHex(' '));
     QCOMPARE(m_messages.shown().size(), 0);
+}
+
+void TestFileCommands::saveWritesTheChunksAsOneText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("chunkLength");
+    const QString tricky
+        = QStringLiteral("a\r\n\U0001F600b") + QChar(0xDCFF) + QChar(0xDC80) + QStringLiteral("\r\r\n\n");
+    QTest::newRow("one unit a chunk") << tricky << qsizetype(1);
+    QTest::newRow("three units a chunk") << tricky.repeated(3) << qsizetype(3);
+    QTest::newRow("3 MB in 8 Ki chunks, past the write blocks") << tricky.repeated(250000) << qsizetype(8192);
+}
+
+// Save As encodes the text chunk by chunk, as it would encode it whole: a pair or a CRLF
+// across a chunk's edge and the stand-ins come out as the bytes they stand for.
+void TestFileCommands::saveWritesTheChunksAsOneText()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, chunkLength);
+    const CharacterLocale characters("C.UTF-8");
+    QVERIFY(characters.isOk());
+    FakeTextArea chunked;
+    chunked.setText(text);
+    chunked.chunkLength = chunkLength;
+    m_chooser->chooseNext(path("saved.txt"));
+    QCOMPARE(document::fileSaveAs(chunked, *m_dialog, m_messages, m_progress), SaveOutcome::Saved);
+    const QByteArray expected = document::TextCodec::forLocale().encode(text) + "\r\n";
+    QVERIFY(contentOf(path("saved.txt")) == expected);
+    QVERIFY(m_progress.runs().constLast().progressInOrder);
 }
 
 void TestFileCommands::cancelChangesNothing_data()
@@ -446,21 +485,55 @@ void TestFileCommands::failedOpenKeepsTheText()
     QCOMPARE(m_text->text(), QStringLiteral("good\nfile"));
 }
 
+void TestFileCommands::tooLargeFileKeepsTheText_data()
+{
+    QTest::addColumn<qint64>("memory");
+    QTest::addColumn<qint64>("overLimit");
+    QTest::newRow("one byte over the limit") << memoryForOpen << qint64(1);
+    QTest::newRow("more than this machine holds") << memoryForOpen << (qint64(1) << 36);
+    QTest::newRow("no memory at all") << qint64(0) << qint64(1);
+}
+
+// A file larger than the memory available can hold is refused before anything is read:
+// the text, its selection and its undo history stay, and the message gives the limit.
 void TestFileCommands::tooLargeFileKeepsTheText()
 {
-    // Sparse: it takes no room on disk and is refused before anything is read.
+    QFETCH(qint64, memory);
+    QFETCH(qint64, overLimit);
+    document::setMemoryForOpen(memory);
+    const qint64 limit = document::openLimit(memory);
+    // Sparse: it takes no room on disk.
     QFile big(path("big.txt"));
     QVERIFY(big.open(QIODevice::WriteOnly));
-    QVERIFY(big.resize(document::maxOpenSize + 1));
+    QVERIFY(big.resize(limit + overLimit));
     big.close();
 
     m_text->setText(QStringLiteral("old text"));
+    m_text->setSelStart(3);
+    QTest::keyClick(m_text.get(), Qt::Key_X);
+    m_text->setSelStart(1);
+    m_text->setSelLength(2);
     open(path("big.txt"));
+    QCOMPARE(m_text->text(), QStringLiteral("oldx text"));
+    QCOMPARE(m_text->selStart(), 1);
+    QCOMPARE(m_text->selLength(), 2);
+    m_text->undo();
     QCOMPARE(m_text->text(), QStringLiteral("old text"));
     QCOMPARE(m_messages.shown().size(), 1);
     const QString prompt = m_messages.shown().constFirst().prompt;
-    QVERIFY2(prompt.contains(path("big.txt")) && prompt.contains(QStringLiteral("too large")), qPrintable(prompt));
+    const QString limitText = QLocale().formattedDataSize(limit);
+    QVERIFY2(prompt.contains(path("big.txt")) && prompt.contains(QStringLiteral("too large"))
+            && prompt.contains(QStringLiteral("up to ") + limitText + u'.'),
+        qPrintable(prompt));
     QCOMPARE(m_messages.shown().constFirst().icon, platform::MessageBox::Icon::Exclamation);
+
+    // A file of the limit's size opens.
+    if (limit > 0) {
+        QVERIFY(QFile::resize(path("big.txt"), limit));
+        open(path("big.txt"));
+        QCOMPARE(m_text->length(), limit);
+        QCOMPARE(m_messages.shown().size(), 1);
+    }
 }
 
 void TestFileCommands::failedWriteKeepsEverything_data()
@@ -684,7 +757,7 @@ void TestFileCommands::fileChangesBeforeItIsRead()
             QCOMPARE(::mkfifo(name(file).constData(), 0644), 0);
             break;
         case OpenChange::BecomesTooLarge:
-            QVERIFY(QFile::resize(file, document::maxOpenSize + 1));
+            QVERIFY(QFile::resize(file, document::openLimit(memoryForOpen) + 1));
             break;
         }
     });
@@ -820,7 +893,7 @@ void TestFileCommands::cancelledOpenKeepsEverything_data()
 {
     QTest::addColumn<double>("cancelAt");
     QTest::newRow("once the file is read") << 0.0;
-    QTest::newRow("halfway into the text area") << 0.5;
+    QTest::newRow("halfway through reading and decoding") << 0.5;
 }
 
 // Cancel under progress leaves the text as a failed Open does: text, selection and

@@ -2,11 +2,18 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "document/block_decoder.h"
 #include "document/text_codec.h"
+
+#include "platform/text_loader.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <map>
+#include <mutex>
+
+using scribix::document::BlockDecoder;
 using scribix::document::TextCodec;
 
 class TestTextCodec : public QObject
@@ -21,6 +28,10 @@ private slots:
     void decodesToCharacters();
     void encodesCharacters_data();
     void encodesCharacters();
+    void decodesInBlocksAsWhole_data();
+    void decodesInBlocksAsWhole();
+    void encodesInPiecesAsWhole_data();
+    void encodesInPiecesAsWhole();
 };
 
 namespace {
@@ -37,6 +48,38 @@ QByteArray everyByte()
         all += char(b);
     return all;
 }
+
+// The parts of a load, joined in order once it is complete.
+class JoiningLoad final : public scribix::platform::TextLoad
+{
+public:
+    void setPart(qsizetype index, QList<QString> pieces) override
+    {
+        const std::lock_guard lock(m_mutex);
+        QVERIFY(m_parts.emplace(index, std::move(pieces)).second);
+    }
+    void complete(qsizetype count) override
+    {
+        QCOMPARE(qsizetype(m_parts.size()), count);
+        for (const auto &[index, pieces] : m_parts) {
+            for (const QString &piece : pieces) {
+                longestPiece = std::max(longestPiece, piece.size());
+                text += piece;
+            }
+        }
+        completed = true;
+    }
+    bool step() override { return true; }
+    double progress() const override { return 1; }
+
+    QString text;
+    qsizetype longestPiece = 0;
+    bool completed = false;
+
+private:
+    std::mutex m_mutex;
+    std::map<qsizetype, QList<QString>> m_parts;
+};
 
 } // namespace
 
@@ -185,4 +228,113 @@ void TestTextCodec::encodesCharacters()
 }
 
 QTEST_GUILESS_MAIN(TestTextCodec)
+void TestTextCodec::decodesInBlocksAsWhole_data()
+{
+    QTest::addColumn<QByteArray>("codeset");
+    QTest::addColumn<QByteArray>("material");
+    const QByteArray utf8 = "UTF-8";
+    QTest::newRow("UTF-8 characters of every length") << utf8 << QByteArray("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    QTest::newRow("UTF-8 sequences cut short") << utf8 << QByteArray("\xE2\x82x\xF0\x9F\x98\xC3");
+    QTest::newRow("UTF-8 stray continuations") << utf8 << QByteArray("\x80\xBF\x80\x80\x80\xBFz");
+    QTest::newRow("UTF-8 overlong, surrogate, beyond U+10FFFF")
+        << utf8 << QByteArray("\xC0\x80\xED\xA0\x80\xF4\x90\x80\x80\xF5");
+    QTest::newRow("byte-order marks, NUL, CRLF") << utf8 << bytes("\xEF\xBB\xBF\r\n\0\r\xEF\xBB\xBF\n", 11);
+    QTest::newRow("ISO-8859-1, every byte") << QByteArray("ISO-8859-1") << everyByte();
+    QTest::newRow("EUC-JP, whole and cut characters")
+        << QByteArray("EUC-JP") << QByteArray("\xC6\xFC\xCB\xDC\xB8\xEC\xA4");
+    QTest::newRow("Shift_JIS, trail bytes in ASCII")
+        << QByteArray("SHIFT_JIS") << QByteArray("\x81\x60\x81\x5F\x5C\x7E\x82");
+    QTest::newRow("GB18030, four-byte characters")
+        << QByteArray("GB18030") << QByteArray("\x81\x30\x81\x30\xB0\xA1\x81");
+    QTest::newRow("CP1258, letters and marks")
+        << QByteArray("CP1258") << QByteArray("a\xEC\xE1 \xEA\xF2\xEC\xF2\xD2\xEC");
+    QTest::newRow("TCVN5712-1, held-back letters") << QByteArray("TCVN5712-1")
+                                                   << QByteArray("a\xB3"
+                                                                 "e\xB4 A\xB3\xB5");
+}
+
+// A text given in blocks of any size decodes exactly as it does whole, whichever
+// character or broken sequence a block's edge, or a piece's, falls in.
+void TestTextCodec::decodesInBlocksAsWhole()
+{
+    QFETCH(QByteArray, codeset);
+    QFETCH(QByteArray, material);
+    const TextCodec codec(codeset);
+    QRandomGenerator random(20261225);
+    for (int run = 0; run < 8; ++run) {
+        // Some 24 KB of the material's bytes, pieces of it and ASCII, in random order.
+        QByteArray input;
+        while (input.size() < 24000) {
+            const qsizetype from = random.bounded(int(material.size()));
+            input += random.bounded(4) == 0 ? QByteArray(random.bounded(1, 300), 'x') : material.mid(from);
+        }
+        const QString whole = codec.decode(input);
+        for (const qsizetype blockSize : { 1, 3, 64, 65, 1000, 8193, 16384, 30000 }) {
+            JoiningLoad load;
+            {
+                BlockDecoder decoder(codec, load);
+                // The first block shorter, so that the edges fall elsewhere in each run.
+                qsizetype length = 1 + qsizetype(run) * 7 % blockSize;
+                for (qsizetype at = 0; at < input.size(); at += length, length = blockSize)
+                    decoder.add(input.mid(at, length));
+                decoder.finish();
+            }
+            QVERIFY(load.completed);
+            if (load.text != whole)
+                QFAIL(qPrintable(QStringLiteral("blocks of %1 bytes decode differently").arg(blockSize)));
+            if (codeset == "UTF-8")
+                QVERIFY(load.longestPiece <= BlockDecoder::pieceBytes);
+        }
+    }
+}
+
+void TestTextCodec::encodesInPiecesAsWhole_data()
+{
+    QTest::addColumn<QByteArray>("codeset");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8: surrogate pairs, stand-ins, lone surrogates")
+        << QByteArray("UTF-8") << (QStringLiteral("a\U0001F600\U0001F600b") + QChar(0xDCFF) + QChar(0xD800) + u'c');
+    QTest::newRow("CP1258: letters with marks it has as one")
+        << QByteArray("CP1258") << QStringLiteral("Vie\u0302\u0323t a\u0301\u0301 e\u0300");
+    QTest::newRow("BIG5-HKSCS: a letter and its mark in one code")
+        << QByteArray("BIG5-HKSCS") << QStringLiteral("\u00CA\u0304\u00CA\u0304\u0304x\u00CA");
+    QTest::newRow("ISO-8859-1: marks it lacks, stand-ins")
+        << QByteArray("ISO-8859-1") << (QStringLiteral("e\u0301\u0301\r\n") + QChar(0xDC80) + u'\u00E9');
+}
+
+// A text given in pieces, cut anywhere (inside a surrogate pair, between a letter and
+// its marks), encodes exactly as it does whole.
+void TestTextCodec::encodesInPiecesAsWhole()
+{
+    QFETCH(QByteArray, codeset);
+    QFETCH(QString, text);
+    const TextCodec codec(codeset);
+    const QByteArray whole = codec.encode(text);
+    const auto inPieces = [&codec](const QList<QStringView> &pieces) {
+        TextCodec::PieceEncoder encoder(codec);
+        QByteArray bytes;
+        for (const QStringView piece : pieces)
+            encoder.add(piece, bytes);
+        encoder.finish(bytes);
+        return bytes;
+    };
+    for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+        for (qsizetype second = cut; second <= text.size(); ++second) {
+            const QStringView all(text);
+            const QByteArray bytes
+                = inPieces({ all.first(cut), all.sliced(cut, second - cut), {}, all.sliced(second) });
+            if (bytes != whole)
+                QFAIL(
+                    qPrintable(QStringLiteral("cut at %1 and %2: %3, whole %4")
+                                   .arg(cut)
+                                   .arg(second)
+                                   .arg(QString::fromLatin1(bytes.toHex(' ')), QString::fromLatin1(whole.toHex(' ')))));
+        }
+    }
+    QList<QStringView> units;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        units.append(QStringView(text).sliced(i, 1));
+    QCOMPARE(inPieces(units).toHex(' '), whole.toHex(' '));
+}
+
 #include "tst_text_codec.moc"

@@ -4,12 +4,17 @@
 
 #include "format/word_count.h"
 
+#include "fake_text_area.h"
+#include "scripted_message_box.h"
 #include "word_count_by_splitting.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+
 using scribix::format::wordCount;
+using scribix::format::WordCounter;
 
 class TestWordCount : public QObject
 {
@@ -18,6 +23,8 @@ private slots:
     void counts_data();
     void counts();
     void agreesWithTheTwoSplits();
+    void commandCountsOverTheChunks_data();
+    void commandCountsOverTheChunks();
 };
 
 void TestWordCount::counts_data()
@@ -49,6 +56,8 @@ void TestWordCount::counts()
     QCOMPARE(countBySplitting(text), expected);
 }
 
+// Also counted in pieces cut anywhere, as a text area's chunks give it: a word or a CRLF
+// across a piece's edge counts as in one string.
 void TestWordCount::agreesWithTheTwoSplits()
 {
     // Texts built from the characters that matter, runs and edges included: many short
@@ -61,6 +70,13 @@ void TestWordCount::agreesWithTheTwoSplits()
         for (int i = 0; i < length; ++i)
             text += alphabet.at(random.bounded(alphabet.size()));
         const qsizetype expected = countBySplitting(text);
+        WordCounter inPieces;
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype piece = random.bounded(run % 2 ? 3 : 5000);
+            inPieces.add(QStringView(text).sliced(at, std::min(piece, text.size() - at)));
+            at += piece;
+        }
+        QCOMPARE(inPieces.count(), expected);
         if (wordCount(text) != expected) {
             const QString shown = length < 100 ? QString(text).replace(u'\r', u'R').replace(u'\n', u'N')
                                                : QStringLiteral("%1 characters").arg(length);
@@ -68,6 +84,32 @@ void TestWordCount::agreesWithTheTwoSplits()
                 QStringLiteral("%1 for %2, splitting gives %3").arg(wordCount(text)).arg(shown).arg(expected)));
         }
     }
+}
+
+void TestWordCount::commandCountsOverTheChunks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("chunkLength");
+    const QString small = QStringLiteral("one two\r\nthree  four\r\n\r\nfive");
+    for (const qsizetype chunkLength : { 1, 2, 3, 5, 100 })
+        QTest::addRow("small text, chunks of %lld", static_cast<long long>(chunkLength)) << small << chunkLength;
+    // Long enough to be counted in runs on several threads, whose edges cut words too.
+    const QString line = QStringLiteral("wo rd\r\n \n\nx  ");
+    QTest::newRow("5 M characters in chunks of 8191") << line.repeated((5 << 20) / line.size()) << qsizetype(8191);
+}
+
+// The command reads the text area's chunks, whose edges cut words and CRLFs.
+void TestWordCount::commandCountsOverTheChunks()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, chunkLength);
+    FakeTextArea area;
+    area.setText(text);
+    area.chunkLength = chunkLength;
+    ScriptedMessageBox messages;
+    scribix::format::showWordCount(area, messages);
+    QCOMPARE(messages.shown().size(), 1);
+    QCOMPARE(messages.shown().constFirst().prompt, QStringLiteral("There are: %1 Words").arg(countBySplitting(text)));
 }
 
 QTEST_MAIN(TestWordCount)

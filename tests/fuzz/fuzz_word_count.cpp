@@ -3,11 +3,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // libFuzzer target: the one-pass word count equals the count by the two splits of its
-// definition, for any text.
+// definition, for any text, whole or given in pieces.
 #include "format/word_count.h"
 
 #include "word_count_by_splitting.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,5 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (counted != expected)
         qFatal("%lld words counted, %lld by splitting, in %lld characters", static_cast<long long>(counted),
             static_cast<long long>(expected), static_cast<long long>(text.size()));
+    // The pieces are as long as the input's bytes say, in turn (empty ones too), then one longer.
+    scribix::format::WordCounter inPieces;
+    for (qsizetype at = 0, i = 0; at < text.size(); ++i) {
+        const qsizetype piece = std::min<qsizetype>(data[size_t(i) % size] + (i >= qsizetype(size)), text.size() - at);
+        inPieces.add(QStringView(text).sliced(at, piece));
+        at += piece;
+    }
+    if (inPieces.count() != expected)
+        qFatal("%lld words counted in pieces, %lld by splitting, in %lld characters",
+            static_cast<long long>(inPieces.count()), static_cast<long long>(expected),
+            static_cast<long long>(text.size()));
     return 0;
 }

@@ -10,22 +10,42 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 
 // A text area that only remembers what was set, for commands that act on the document
-// without needing a real widget. A load sets the whole text in one step.
+// without needing a real widget. A load joins its parts and sets the whole text in one
+// step; the text is one chunk, or chunks of chunkLength when that is set.
 class FakeTextArea : public scribix::platform::TextArea, public scribix::platform::TextLoader
 {
 public:
-    std::unique_ptr<scribix::platform::TextLoad> load(QString text) override
+    std::unique_ptr<scribix::platform::TextLoad> load() override
     {
         struct WholeLoad final : scribix::platform::TextLoad {
             FakeTextArea &area;
+            std::mutex mutex;
+            std::map<qsizetype, QList<QString>> parts;
             QString text;
-            WholeLoad(FakeTextArea &area, QString text)
+            explicit WholeLoad(FakeTextArea &area)
                 : area(area)
-                , text(std::move(text))
             {
+            }
+            void setPart(qsizetype index, QList<QString> pieces) override
+            {
+                const std::lock_guard lock(mutex);
+                parts[index] = std::move(pieces);
+            }
+            void complete(qsizetype count) override
+            {
+                const std::lock_guard lock(mutex);
+                for (const auto &[index, pieces] : parts) {
+                    for (const QString &piece : pieces) {
+                        if (index < count)
+                            text += piece;
+                    }
+                }
             }
             bool step() override
             {
@@ -34,10 +54,20 @@ public:
             }
             double progress() const override { return 1; }
         };
-        return std::make_unique<WholeLoad>(*this, std::move(text));
+        return std::make_unique<WholeLoad>(*this);
     }
 
     QString text() const override { return m_text; }
+    qsizetype length() const override { return m_text.size(); }
+    void forEachChunk(const std::function<void(const QString &chunk)> &visit) const override
+    {
+        if (chunkLength <= 0) {
+            visit(m_text);
+            return;
+        }
+        for (qsizetype at = 0; at < m_text.size(); at += chunkLength)
+            visit(m_text.mid(at, chunkLength));
+    }
     void setText(const QString &text) override
     {
         m_text = text;
@@ -66,6 +96,7 @@ public:
     bool hasFocus() const override { return m_focus; }
     QWidget *widget() override { return &m_widget; }
 
+    qsizetype chunkLength = 0;
     QColor foreColor = Qt::black;
     QColor backColor = Qt::white;
 

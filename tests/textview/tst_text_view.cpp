@@ -24,6 +24,9 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 
+#include <thread>
+#include <vector>
+
 using scribix::textview::TextView;
 
 namespace {
@@ -395,13 +398,23 @@ void TestTextView::loadReplacesTheTextOnlyWhenComplete()
     view.setText(before);
     view.setSelStart(2);
     view.setSelLength(3);
-    // Many parts, with a surrogate pair across every part's end.
+    // Many parts, with a surrogate pair across every part's end, a CRLF across some
+    // and pieces of every length.
     QString incoming;
     while (incoming.size() < qsizetype(3) * 256 * 8192)
-        incoming += QStringLiteral("line\r\n\U0001F600") + QString(8187, u'x');
+        incoming += QStringLiteral("line\r\n\U0001F600") + QString(8186, u'x') + u'\r';
+    QList<QList<QString>> parts;
+    for (qsizetype at = 0, length = 1; at < incoming.size(); length = length * 7 % 20011) {
+        const QString piece = incoming.mid(at, length);
+        if (parts.isEmpty() || parts.back().size() == 5)
+            parts.append(QList<QString>());
+        parts.back().append(piece);
+        at += piece.size();
+    }
 
-    auto load = view.load(incoming);
-    QVERIFY(!load->step());
+    auto load = view.load();
+    for (qsizetype index = parts.size() - 1; index >= parts.size() / 2; --index)
+        load->setPart(index, parts[index]);
     QTest::keyClick(&view, Qt::Key_Z);
     QCOMPARE(view.text(), before);
     load.reset();
@@ -409,14 +422,33 @@ void TestTextView::loadReplacesTheTextOnlyWhenComplete()
     QCOMPARE(view.selStart(), 2);
     QCOMPARE(view.selLength(), 3);
 
-    load = view.load(incoming);
-    int steps = 1;
-    while (!load->step())
-        ++steps;
-    QVERIFY(steps > 2);
+    load = view.load();
+    // Parts come from several threads at once, in no order.
+    std::vector<std::thread> workers;
+    workers.reserve(4);
+    for (int worker = 0; worker < 4; ++worker) {
+        workers.emplace_back([&, worker] {
+            for (qsizetype index = worker; index < parts.size(); index += 4)
+                load->setPart(index, parts[index]);
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    load->complete(parts.size());
+    QCOMPARE(view.text(), before);
+    QVERIFY(load->step());
     QCOMPARE(load->progress(), 1.0);
     load.reset();
     QVERIFY(view.text() == incoming);
+    scribix::textview::TextStore appended;
+    appended.append(incoming);
+    QCOMPARE(view.store().lineCount(), appended.lineCount());
+    for (const qsizetype line : { qsizetype(0), qsizetype(1), appended.lineCount() / 2, appended.lineCount() - 1 })
+        QCOMPARE(view.store().lineStart(line), appended.lineStart(line));
+    view.store().forEachChunk([](const QString &chunk) {
+        QVERIFY(chunk.size() <= scribix::textview::TextStore::defaultMaxChunk);
+        QVERIFY(!chunk.back().isHighSurrogate());
+    });
     QCOMPARE(view.selStart(), 0);
     QCOMPARE(view.selLength(), 0);
     QTest::keyClick(&view, Qt::Key_Z);

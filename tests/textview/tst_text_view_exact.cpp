@@ -678,17 +678,17 @@ void TestTextViewExact::colorsStayWhenLocked()
 
 void TestTextViewExact::loadDroppedEarlyLeavesEverything_data()
 {
-    QTest::addColumn<int>("stepsBeforeDrop"); // -1: to the end
-    QTest::newRow("dropped before the first part") << 0;
-    QTest::newRow("dropped after a part") << 1;
-    QTest::newRow("to the end") << -1;
+    QTest::addColumn<int>("stage");
+    QTest::newRow("dropped with its parts given") << 0;
+    QTest::newRow("dropped once complete") << 1;
+    QTest::newRow("to the end") << 2;
 }
 
 // A load ends as setText would; dropped early, it leaves the previous text with its
 // selection, undo history and alignment, and takes no keys meanwhile.
 void TestTextViewExact::loadDroppedEarlyLeavesEverything()
 {
-    QFETCH(int, stepsBeforeDrop);
+    QFETCH(int, stage);
     ShownView screen;
     TextView &view = *screen.view;
     view.setText(QStringLiteral("old\ntext"));
@@ -700,25 +700,22 @@ void TestTextViewExact::loadDroppedEarlyLeavesEverything()
     const QString incoming = mixedLines(400000);
 
     {
-        const std::unique_ptr<scribix::platform::TextLoad> load = view.load(incoming);
-        double last = load->progress();
-        int steps = 0;
-        bool done = false;
-        while (!done && steps != stepsBeforeDrop) {
+        const std::unique_ptr<scribix::platform::TextLoad> load = view.load();
+        const qsizetype half = incoming.size() / 2;
+        load->setPart(1, { incoming.sliced(half) });
+        press(&view, { "y", "Backspace" });
+        load->setPart(0, { incoming.first(half) });
+        if (stage >= 1) {
+            load->complete(2);
             press(&view, { "y", "Backspace" });
-            done = load->step();
-            ++steps;
-            QVERIFY(load->progress() >= last);
-            last = load->progress();
         }
-        QCOMPARE(done, stepsBeforeDrop < 0);
-        if (done) {
-            QVERIFY(steps > 1);
-            QCOMPARE(last, 1.0);
+        if (stage >= 2) {
+            QVERIFY(load->step());
+            QCOMPARE(load->progress(), 1.0);
         }
     }
     QCOMPARE(int(view.alignment()), int(TextView::Center));
-    if (stepsBeforeDrop < 0) {
+    if (stage == 2) {
         QVERIFY(view.text() == incoming);
         QCOMPARE(view.selStart(), 0);
         QCOMPARE(view.selLength(), 0);
