@@ -8,6 +8,9 @@
 //   scribix_bench            files of 1, 10 and 100 MB (short lines, CRLF and LF) and a
 //                            10 MB single line; several runs each, medians
 //   scribix_bench --quick    1 MB files, one run each: shows that every measure runs
+//   scribix_bench --write-files DIR [MB]
+//                            writes DIR/crlf.txt and DIR/lf.txt (100 MB unless told) of
+//                            the same lines, and DIR/empty.txt, for opening elsewhere
 //
 // Every measure runs in a child process of its own (this program again, with --child),
 // so that its peak resident memory is its own. The windows need a display; without one
@@ -70,6 +73,33 @@ QByteArray generate(Kind kind, qint64 size)
     }
     text.truncate(size);
     return text;
+}
+
+bool writeGenerated(Kind kind, qint64 megabytes, const QString &path)
+{
+    QFile out(path);
+    const QByteArray text = generate(kind, megabytes << 20);
+    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+}
+
+// The files that other editors open beside this one: lines of either break, and an
+// empty file, in folder as crlf.txt, lf.txt and empty.txt.
+int writeFiles(const QString &folder, qint64 megabytes)
+{
+    const struct {
+        const char *name;
+        Kind kind;
+        qint64 megabytes;
+    } files[]
+        = { { "crlf.txt", Kind::CrLf, megabytes }, { "lf.txt", Kind::Lf, megabytes }, { "empty.txt", Kind::Lf, 0 } };
+    for (const auto &file : files) {
+        const QString path = QDir(folder).filePath(QLatin1String(file.name));
+        if (!writeGenerated(file.kind, file.megabytes, path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
 }
 
 // The figures of one child: named values in milliseconds, and its peak memory.
@@ -197,7 +227,31 @@ const Row startUpRows[] = {
     { "Start-up to the first paint", "first_paint", "startup", "bare QMainWindow", "first_paint", "bare" },
     { "Start-up to the first paint", "first_paint", "startup", "bare QMainWindow, one menu", "first_paint",
         "bare_menu" },
+    { "Window + QPlainTextEdit: 1st paint", "first_paint", "bare_plaintextedit", "bare QMainWindow, one menu",
+        "first_paint", "bare_menu" },
+    { "Window + text view: first paint", "first_paint", "bare_textview", "bare QMainWindow, one menu", "first_paint",
+        "bare_menu" },
 };
+
+// The memory resident at the first paint, in MB: of a start-up window against the bare
+// window with one menu, and what it adds to that window against the most an empty
+// document may add.
+struct MemoryRow {
+    const char *label;
+    const char *measure;
+    bool added; // the difference to the baseline, against the allowance
+};
+
+const MemoryRow startUpMemoryRows[] = {
+    { "Start-up: resident at first paint", "startup", false },
+    { "Start-up: added to the bare window", "startup", true },
+    { "Window + QPlainTextEdit: resident", "bare_plaintextedit", false },
+    { "Window + QPlainTextEdit: added", "bare_plaintextedit", true },
+    { "Window + text view: resident", "bare_textview", false },
+    { "Window + text view: added", "bare_textview", true },
+};
+const char *const memoryBaseline = "bare_menu";
+constexpr double allowedMegabytes = 5;
 
 const char *const rowFormat = "| %-34s | %-17s | %10s | %-28s | %10s | %6s | %7s | %8s | %8s |\n";
 
@@ -218,6 +272,21 @@ void printRow(const Row &row, const QString &fileName, const Samples &samples, c
         qPrintable(megabytes(peak)), qPrintable(megabytes(baselinePeak)),
         qPrintable(
             fileBytes > 0 && peak > 0 ? QString::number(peak / double(fileBytes), 'f', 1) : QStringLiteral("-")));
+}
+
+void printMemoryRow(const MemoryRow &row, const Samples &samples)
+{
+    const auto inMegabytes = [](double value) { return QString::number(value, 'f', 1) + QStringLiteral(" MB"); };
+    const QLatin1String name("resident_at_first_paint");
+    const double resident = samples.value(QLatin1String(row.measure), name);
+    const double bare = samples.value(QLatin1String(memoryBaseline), name);
+    const double value = row.added ? resident - bare : resident;
+    const double baseline = row.added ? allowedMegabytes : bare;
+    std::printf(rowFormat, row.label, "", qPrintable(inMegabytes(value)),
+        row.added ? "allowed over one menu" : "bare QMainWindow, one menu", qPrintable(inMegabytes(baseline)),
+        qPrintable(baseline > 0 ? QString::number(value / baseline, 'f', 2) : QString()),
+        qPrintable(megabytes(samples.peak(QLatin1String(row.measure), QLatin1String(row.measure)))),
+        qPrintable(megabytes(samples.peak(QLatin1String(memoryBaseline), QLatin1String(memoryBaseline)))), "-");
 }
 
 QString describeMachine()
@@ -250,10 +319,10 @@ int main(int argc, char *argv[])
             QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), childArgc, argv);
     }
     if (argc == 5 && std::strcmp(argv[1], "--generate") == 0) {
-        QFile out(QString::fromLocal8Bit(argv[4]));
-        const QByteArray text = generate(Kind(std::atoi(argv[2])), qint64(std::atoll(argv[3])) << 20);
-        return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() ? 0 : 1;
+        return writeGenerated(Kind(std::atoi(argv[2])), std::atoll(argv[3]), QString::fromLocal8Bit(argv[4])) ? 0 : 1;
     }
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write-files") == 0)
+        return writeFiles(QString::fromLocal8Bit(argv[2]), argc == 4 ? std::atoll(argv[3]) : 100);
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -295,9 +364,15 @@ int main(int argc, char *argv[])
         }
         QFile::remove(file.path);
     }
+    const std::optional<ChildResult> textArea = runMeasure(QStringLiteral("text_area_size"), QString());
+    if (!textArea)
+        return 1;
+    const QString textAreaSize = QStringLiteral("%1x%2")
+                                     .arg(textArea->values.value(QStringLiteral("text_area_width")))
+                                     .arg(textArea->values.value(QStringLiteral("text_area_height")));
     for (int run = 0; run < (quick ? 1 : 5); ++run) {
-        for (const char *measure : { "startup", "bare", "bare_menu" }) {
-            const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), QString());
+        for (const char *measure : { "startup", "bare", "bare_menu", "bare_plaintextedit", "bare_textview" }) {
+            const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), textAreaSize);
             if (!result)
                 return 1;
             samples.add(QLatin1String(measure), QLatin1String(measure), *result);
@@ -317,5 +392,7 @@ int main(int argc, char *argv[])
     }
     for (const Row &row : startUpRows)
         printRow(row, QString(), samples, QLatin1String(row.measure), QLatin1String(row.baselineMeasure), 0);
+    for (const MemoryRow &row : startUpMemoryRows)
+        printMemoryRow(row, samples);
     return 0;
 }
