@@ -8,6 +8,7 @@
 //   scribix_bench            files of 1, 10 and 100 MB (short lines, CRLF and LF) and a
 //                            10 MB single line; several runs each, medians
 //   scribix_bench --quick    1 MB files, one run each: shows that every measure runs
+//   scribix_bench --huge     also opens a 1 GiB file of LF lines
 //   scribix_bench --write-files DIR [MB]
 //                            writes DIR/crlf.txt and DIR/lf.txt (100 MB unless told) of
 //                            the same lines, and DIR/empty.txt, for opening elsewhere
@@ -289,6 +290,53 @@ void printMemoryRow(const MemoryRow &row, const Samples &samples)
         qPrintable(megabytes(samples.peak(QLatin1String(memoryBaseline), QLatin1String(memoryBaseline)))), "-");
 }
 
+// With --huge, a 1 GiB file of LF lines is opened too. Only the measures named here run
+// on it (the others would take hours); a child that fails on it, as an Open the program
+// refuses, leaves its rows "failed" instead of ending the run.
+const TestFile hugeFile { Kind::Lf, 1024, 3, {} };
+const char *const hugeMeasures[] = { "read", "open" };
+
+bool isHugeMeasure(const char *measure)
+{
+    return std::any_of(std::begin(hugeMeasures), std::end(hugeMeasures),
+        [measure](const char *huge) { return std::strcmp(huge, measure) == 0; });
+}
+
+bool measureHuge(const QTemporaryDir &folder, Samples &samples)
+{
+    const QString path = folder.filePath(QStringLiteral("file-huge.txt"));
+    if (!runChild({ QStringLiteral("--generate"), QString::number(int(hugeFile.kind)),
+            QString::number(hugeFile.megabytes), path })) {
+        return false;
+    }
+    std::fprintf(
+        stderr, "%s: %d run(s) of %zu measures\n", qPrintable(hugeFile.name()), hugeFile.runs, std::size(hugeMeasures));
+    for (int run = 0; run < hugeFile.runs; ++run) {
+        for (const char *measure : hugeMeasures) {
+            if (const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), path))
+                samples.add(hugeFile.name(), QLatin1String(measure), *result);
+        }
+    }
+    QFile::remove(path);
+    return true;
+}
+
+void printHugeRows(const Samples &samples)
+{
+    const QString file = hugeFile.name();
+    for (const Row &row : fileRows) {
+        if (!isHugeMeasure(row.measure) || (row.baselineMeasure && !isHugeMeasure(row.baselineMeasure)))
+            continue;
+        const std::vector<double> values = samples.values.value(file).value(QLatin1String(row.value));
+        if (int(values.size()) < hugeFile.runs) {
+            std::printf(rowFormat, row.label, qPrintable(file), "failed", row.baselineLabel ? row.baselineLabel : "",
+                "", "", "", "", "");
+        } else {
+            printRow(row, file, samples, file, file, hugeFile.bytes());
+        }
+    }
+}
+
 QString describeMachine()
 {
     QFile cpuInfo(QStringLiteral("/proc/cpuinfo"));
@@ -323,7 +371,8 @@ int main(int argc, char *argv[])
     }
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write-files") == 0)
         return writeFiles(QString::fromLocal8Bit(argv[2]), argc == 4 ? std::atoll(argv[3]) : 100);
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool quick = std::any_of(argv + 1, argv + argc, [](const char *a) { return std::strcmp(a, "--quick") == 0; });
+    const bool huge = std::any_of(argv + 1, argv + argc, [](const char *a) { return std::strcmp(a, "--huge") == 0; });
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -364,6 +413,8 @@ int main(int argc, char *argv[])
         }
         QFile::remove(file.path);
     }
+    if (huge && !measureHuge(folder, samples))
+        return 1;
     const std::optional<ChildResult> textArea = runMeasure(QStringLiteral("text_area_size"), QString());
     if (!textArea)
         return 1;
@@ -390,6 +441,8 @@ int main(int argc, char *argv[])
         for (const Row &row : fileRows)
             printRow(row, file.name(), samples, file.name(), file.name(), file.bytes());
     }
+    if (huge)
+        printHugeRows(samples);
     for (const Row &row : startUpRows)
         printRow(row, QString(), samples, QLatin1String(row.measure), QLatin1String(row.baselineMeasure), 0);
     for (const MemoryRow &row : startUpMemoryRows)
