@@ -329,8 +329,10 @@ void printHugeRows(const Samples &samples)
             continue;
         const std::vector<double> values = samples.values.value(file).value(QLatin1String(row.value));
         if (int(values.size()) < hugeFile.runs) {
+            const QString baseline
+                = row.baselineValue ? milliseconds(samples.value(file, QLatin1String(row.baselineValue))) : QString();
             std::printf(rowFormat, row.label, qPrintable(file), "failed", row.baselineLabel ? row.baselineLabel : "",
-                "", "", "", "", "");
+                qPrintable(baseline), "", "", "", "");
         } else {
             printRow(row, file, samples, file, file, hugeFile.bytes());
         }
