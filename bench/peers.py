@@ -44,9 +44,8 @@ EDITORS = [
 ]
 
 SAMPLE = 0.01  # seconds between looks at the process
-QUIET = 0.5  # idle once its CPU time has grown this little for this long
+QUIET = 0.5  # idle once its CPU time has grown no more than QUIET_CPU for this long
 QUIET_CPU = 0.005
-BUSY_CPU = 0.002  # a look that saw this much CPU time since the last one was busy
 TIMEOUT = 300
 
 
@@ -114,9 +113,9 @@ def open_once(command, path, env, screenshot=None):
     try:
         mapped = False
         looked_for_window = start
-        last_cpu = 0.0
-        busy_at = start
-        quiet_since = None
+        # The quiet spell that ends the measure starts where the CPU time last grew
+        # past QUIET_CPU; until the window is mapped, none starts.
+        quiet_since = start
         quiet_cpu = 0.0
         while True:
             time.sleep(SAMPLE)
@@ -128,25 +127,19 @@ def open_once(command, path, env, screenshot=None):
             cpu = cpu_seconds(editor.pid)
             if cpu is None:
                 continue
-            grown = cpu - last_cpu
-            last_cpu = cpu
-            if grown > BUSY_CPU or not mapped:
-                busy_at = now
-                quiet_since = now
-                quiet_cpu = cpu
-                if not mapped and now - looked_for_window >= 0.05:
+            if not mapped:
+                quiet_since, quiet_cpu = now, cpu
+                if now - looked_for_window >= 0.05:
                     mapped = window_mapped(editor.pid, env)
                     looked_for_window = now
-                continue
-            if cpu - quiet_cpu > QUIET_CPU:
-                quiet_since = now
-                quiet_cpu = cpu
+            elif cpu - quiet_cpu > QUIET_CPU:
+                quiet_since, quiet_cpu = now, cpu
             elif now - quiet_since >= QUIET:
                 break
         peak = peak_resident(editor.pid)
         if screenshot:
             subprocess.run(["import", "-window", "root", screenshot], env=env, stderr=subprocess.DEVNULL)
-        return busy_at - start, peak
+        return quiet_since - start, peak
     finally:
         editor.terminate()
         try:
