@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The measures of scribix_bench, each run in a process of its own so that its peak
-// memory is its own. Each prints its figures as lines "value NAME MILLISECONDS", then
-// "rss BYTES", the peak resident memory of the whole process.
+// memory is its own. Each prints its figures as lines "value NAME MILLISECONDS" (MB for
+// the memory resident at a first paint), then "rss BYTES", the peak resident memory of
+// the whole process.
 
 #include "bench_measures.h"
 #include "line_store_prototype.h"

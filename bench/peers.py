@@ -16,10 +16,12 @@ Editors missing here are installed from Debian's packages (root, apt-get); those
 do not install are left out. Run from the source tree, after
 `cmake --preset bench && cmake --build --preset bench`:
 
-    bench/peers.py [--quick] [--huge] [--runs N] [--screenshots DIR]
+    bench/peers.py [--quick] [--huge] [--runs N] [--screenshots DIR] [--editors A,B]
 
 --quick opens 1 MB files once (shows that it works); --huge adds a 1 GiB file of LF
-lines; --screenshots keeps a picture of each editor with each file, as last shown.
+lines; --screenshots keeps a picture of each editor with each file, as last shown. An
+editor whose peak memory stays below the file's size did not load it (it refused the
+file or failed): its row says "failed".
 """
 
 import argparse
@@ -49,8 +51,8 @@ QUIET_CPU = 0.005
 TIMEOUT = 300
 
 
-def install_missing():
-    missing = [pkg for _, pkg, command in EDITORS if pkg and not shutil.which(command[0])]
+def install_missing(chosen):
+    missing = [pkg for name, pkg, command in EDITORS if name in chosen and pkg and not shutil.which(command[0])]
     if not missing:
         return
     print(f"installing {' '.join(missing)}", file=sys.stderr)
@@ -166,14 +168,18 @@ def main():
     parser.add_argument("--huge", action="store_true", help="also a 1 GiB file of LF lines")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--screenshots", metavar="DIR")
+    parser.add_argument("--editors", metavar="NAMES", help="comma-separated, of " + ", ".join(e[0] for e in EDITORS))
     args = parser.parse_args()
     runs = 1 if args.quick else args.runs
     megabytes = 1 if args.quick else 100
 
-    install_missing()
-    if not os.access(EDITORS[0][2][0], os.X_OK):
-        sys.exit(f"no {EDITORS[0][2][0]}: cmake --preset bench && cmake --build --preset bench")
-    editors = [(name, command) for name, _, command in EDITORS if shutil.which(command[0])]
+    chosen = args.editors.split(",") if args.editors else [e[0] for e in EDITORS]
+    if not set(chosen) <= {e[0] for e in EDITORS}:
+        parser.error(f"--editors: of {', '.join(e[0] for e in EDITORS)}")
+    install_missing(chosen)
+    if not os.access(os.path.join(BIN, "scribix_bench"), os.X_OK):
+        sys.exit("no build/bench/bin: cmake --preset bench && cmake --build --preset bench")
+    editors = [(name, command) for name, _, command in EDITORS if name in chosen and shutil.which(command[0])]
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
 
@@ -203,6 +209,9 @@ def main():
                             shot = os.path.join(args.screenshots, f"{name}-{os.path.basename(file)[:-4]}.png")
                         try:
                             samples.append(open_once(command, path, env, shot))
+                            # Whatever holds the text held all of it at least once.
+                            if samples[-1][1] < os.path.getsize(path):
+                                raise RuntimeError(f"did not load it (peak {samples[-1][1] >> 20} MB)")
                         except RuntimeError as error:
                             print(f"{name}, {label}: {error}", file=sys.stderr)
                             break

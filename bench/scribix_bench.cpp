@@ -103,7 +103,8 @@ int writeFiles(const QString &folder, qint64 megabytes)
     return 0;
 }
 
-// The figures of one child: named values in milliseconds, and its peak memory.
+// The figures of one child: named values (milliseconds, or MB where they are memory),
+// and its peak memory.
 struct ChildResult {
     QMap<QString, double> values;
     qint64 peakBytes = 0;
