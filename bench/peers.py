@@ -6,8 +6,8 @@
 """Opens the benchmark's 100 MB files in Scribix and in other text editors, side by side.
 
 For each editor and file: the time from starting the editor with the file until its
-window is mapped and it has gone idle (its threads' CPU time grows by less than 5 ms in
-half a second), and its peak resident memory (VmHWM) then; the median of three runs.
+window is mapped and it has gone idle (for a second, its threads used no more than a
+tenth of a core in any 100 ms), and its peak resident memory (VmHWM) then; the median of three runs.
 The same for an empty file, whose figures are the editor's own start-up. Each run is
 on a private X server (Xvfb) with a home folder of the editor's own, which a first,
 unmeasured run fills with whatever caches the editor builds.
@@ -25,6 +25,7 @@ file or failed): its row says "failed".
 """
 
 import argparse
+import collections
 import os
 import shutil
 import statistics
@@ -46,8 +47,14 @@ EDITORS = [
 ]
 
 SAMPLE = 0.01  # seconds between looks at the process
-QUIET = 0.5  # idle once its CPU time has grown no more than QUIET_CPU for this long
-QUIET_CPU = 0.005
+# Busy while its threads' CPU time grows by more than BUSY_CPU in BUSY_SPAN, and idle
+# after QUIET without that: a caret's blink or a short animation (KWrite spends 1 ms
+# every half second) is not work on the file, while gedit pauses for some 0.7 s twice
+# while it loads 100 MB.
+BUSY_SPAN = 0.1
+BUSY_CPU = 0.01
+QUIET = 1.0
+RETRIES = 2  # runs that crash are repeated, this many times for each file
 TIMEOUT = 300
 
 
@@ -107,41 +114,54 @@ def window_mapped(pid, env):
     return result.returncode == 0 and result.stdout.strip() != ""
 
 
+class Crashed(RuntimeError):
+    pass
+
+
 def open_once(command, path, env, screenshot=None):
     """Seconds until the editor showed path and went idle, and its peak memory then."""
+    log = open(os.path.join(env["HOME"], "stderr.log"), "w+")
     start = time.monotonic()
     editor = subprocess.Popen(command + [path], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+                              stderr=log)
     try:
         mapped = False
         looked_for_window = start
-        # The quiet spell that ends the measure starts where the CPU time last grew
-        # past QUIET_CPU; until the window is mapped, none starts.
-        quiet_since = start
-        quiet_cpu = 0.0
+        span = collections.deque()  # (time, CPU time) of the looks within BUSY_SPAN
+        last_cpu = 0.0
+        grown_at = start  # the last look that saw CPU time grow
+        ready = start  # the end of the last busy span; until the window is mapped, now
         while True:
             time.sleep(SAMPLE)
             now = time.monotonic()
             if editor.poll() is not None:
-                raise RuntimeError(f"{command[0]} ended with status {editor.returncode}")
+                log.seek(0)
+                said = " / ".join(log.read().strip().splitlines()[-3:])
+                raise Crashed(f"{command[0]} ended with status {editor.returncode}: {said}")
             if now - start > TIMEOUT:
                 raise RuntimeError(f"{command[0]} was not idle after {TIMEOUT} s")
             cpu = cpu_seconds(editor.pid)
             if cpu is None:
                 continue
+            if cpu - last_cpu > 0.0005:
+                grown_at = now
+            last_cpu = cpu
+            span.append((now, cpu))
+            while span[0][0] < now - BUSY_SPAN:
+                span.popleft()
             if not mapped:
-                quiet_since, quiet_cpu = now, cpu
+                ready = now
                 if now - looked_for_window >= 0.05:
                     mapped = window_mapped(editor.pid, env)
                     looked_for_window = now
-            elif cpu - quiet_cpu > QUIET_CPU:
-                quiet_since, quiet_cpu = now, cpu
-            elif now - quiet_since >= QUIET:
+            elif cpu - span[0][1] > BUSY_CPU:
+                ready = grown_at
+            elif now - ready >= QUIET:
                 break
         peak = peak_resident(editor.pid)
         if screenshot:
             subprocess.run(["import", "-window", "root", screenshot], env=env, stderr=subprocess.DEVNULL)
-        return quiet_since - start, peak
+        return ready - start, peak
     finally:
         editor.terminate()
         try:
@@ -149,6 +169,7 @@ def open_once(command, path, env, screenshot=None):
         except subprocess.TimeoutExpired:
             editor.kill()
             editor.wait()
+        log.close()
 
 
 def editor_env(display, home):
@@ -195,6 +216,7 @@ def main():
 
         server, display = start_x_server()
         results = {}
+        crashes = []  # and each was run again
         try:
             for name, command in editors:
                 home = os.path.join(folder, "home-" + name)
@@ -203,19 +225,28 @@ def main():
                 for label, file in files:
                     path = os.path.join(folder, file)
                     samples = []
-                    for run in range(runs):
+                    retries = RETRIES
+                    while len(samples) < runs:
                         shot = None
-                        if args.screenshots and run == runs - 1:
+                        if args.screenshots and len(samples) == runs - 1:
                             shot = os.path.join(args.screenshots, f"{name}-{os.path.basename(file)[:-4]}.png")
                         try:
-                            samples.append(open_once(command, path, env, shot))
+                            sample = open_once(command, path, env, shot)
                             # Whatever holds the text held all of it at least once.
-                            if samples[-1][1] < os.path.getsize(path):
-                                raise RuntimeError(f"did not load it (peak {samples[-1][1] >> 20} MB)")
+                            if sample[1] < os.path.getsize(path):
+                                raise RuntimeError(f"did not load it (peak {sample[1] >> 20} MB)")
+                        except Crashed as error:
+                            print(f"{name}, {label}: {error}", file=sys.stderr)
+                            crashes.append(f"{name} crashed on {label}: {error}")
+                            if retries == 0:
+                                break
+                            retries -= 1
+                            continue
                         except RuntimeError as error:
                             print(f"{name}, {label}: {error}", file=sys.stderr)
                             break
-                        print(f"{name}, {label}: {samples[-1][0]:.2f} s, {samples[-1][1] >> 20} MB", file=sys.stderr)
+                        samples.append(sample)
+                        print(f"{name}, {label}: {sample[0]:.2f} s, {sample[1] >> 20} MB", file=sys.stderr)
                     if len(samples) == runs:
                         results[(name, label)] = (statistics.median(s[0] for s in samples),
                                                   statistics.median(s[1] for s in samples), os.path.getsize(path))
@@ -237,6 +268,10 @@ def main():
             shown, peak, size = found
             print(row.format(name, label, f"{shown:.2f} s", f"{empty[0]:.2f} s", f"{shown - empty[0]:.2f} s",
                              f"{peak >> 20} MB", f"{peak / size:.1f}", f"{(peak - empty[1]) / size:.1f}"))
+
+    for crash in crashes:
+        print(f"\n{crash} (run again)", end="")
+    print()
 
 
 if __name__ == "__main__":
