@@ -205,7 +205,8 @@ def main():
         os.makedirs(args.screenshots, exist_ok=True)
 
     with tempfile.TemporaryDirectory(prefix="scribix-peers-") as folder:
-        files = [("empty", "empty.txt"), (f"{megabytes} MB CRLF lines", "crlf.txt"), (f"{megabytes} MB LF lines", "lf.txt")]
+        files = [("empty", "empty.txt"), (f"{megabytes} MB CRLF lines", "crlf.txt"),
+                 (f"{megabytes} MB LF lines", "lf.txt")]
         subprocess.run([os.path.join(BIN, "scribix_bench"), "--write-files", folder, str(megabytes)], check=True)
         if args.huge:
             huge = os.path.join(folder, "huge")
@@ -229,7 +230,8 @@ def main():
                     while len(samples) < runs:
                         shot = None
                         if args.screenshots and len(samples) == runs - 1:
-                            shot = os.path.join(args.screenshots, f"{name}-{os.path.basename(file)[:-4]}.png")
+                            picture = os.path.splitext(file)[0].replace(os.sep, "-")
+                            shot = os.path.join(args.screenshots, f"{name}-{picture}.png")
                         try:
                             sample = open_once(command, path, env, shot)
                             # Whatever holds the text held all of it at least once.
