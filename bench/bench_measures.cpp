@@ -467,7 +467,8 @@ double medianOfFive(const std::function<double()> &measure)
 
 // The text view over the store, in a widget the size of the editor's text area: setting
 // the text until drawn, a keystroke until drawn at the start, middle and end, Page Down,
-// Ctrl+End, a scroll-bar jump to the middle, and the whole idle pass of wrapping. The baselines are the same keystroke
+// Ctrl+End, a scroll-bar jump to the middle, Enter at the start, and the whole idle pass
+// of wrapping. The baselines are the same keystroke
 // in an empty view and the same moves on the first 64 Ki characters of the file.
 void measureView(const QString &file)
 {
@@ -530,6 +531,10 @@ void measureView(const QString &file)
     }));
     if (view.store().length() != text.size() + 15)
         std::exit(2);
+    // Enter adds a line: the rows of the lines after it move down.
+    view.setSelStart(0);
+    view.viewport()->repaint();
+    report("view_enter_start", medianOfFive([&view] { return pressUntilDrawn(view, Qt::Key_Return); }));
 
     // What the idle pass does in slices: every line laid out at the view's width.
     const Clock::time_point wrapping = Clock::now();

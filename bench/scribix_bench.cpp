@@ -221,6 +221,7 @@ const Row fileRows[] = {
     { "Text view: Ctrl+End", "view_ctrlend", "view", "Ctrl+End, first 64 Ki", "view_ctrlend_small", "view" },
     { "Text view: scroll bar to the middle", "view_scroll_middle", "view", "Page Down, first 64 Ki",
         "view_pagedown_small", "view" },
+    { "Text view: Enter at the start", "view_enter_start", "view", "keystroke, empty view", "view_type_empty", "view" },
     { "Text view: wrap all in idle time", "view_wrap_all", "view", "read + decode", "read", "read" },
 };
 
@@ -374,8 +375,19 @@ int main(int argc, char *argv[])
     }
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write-files") == 0)
         return writeFiles(QString::fromLocal8Bit(argv[2]), argc == 4 ? std::atoll(argv[3]) : 100);
-    const bool quick = std::any_of(argv + 1, argv + argc, [](const char *a) { return std::strcmp(a, "--quick") == 0; });
-    const bool huge = std::any_of(argv + 1, argv + argc, [](const char *a) { return std::strcmp(a, "--huge") == 0; });
+    bool quick = false;
+    bool huge = false;
+    // --only NAME,NAME: only the rows those measures give (each with its baseline).
+    QStringList only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0)
+            quick = true;
+        else if (std::strcmp(argv[i], "--huge") == 0)
+            huge = true;
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = QString::fromLocal8Bit(argv[++i]).split(u',');
+    }
+    const auto chosen = [&only](const Row &row) { return only.isEmpty() || only.contains(QLatin1String(row.measure)); };
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -397,6 +409,17 @@ int main(int argc, char *argv[])
     static const char *const measures[]
         = { "read", "plain", "open", "type", "save", "qfile", "count", "scan", "linestore", "store", "view" };
 
+    std::vector<const char *> run;
+    for (const char *measure : measures) {
+        const bool needed = std::any_of(std::begin(fileRows), std::end(fileRows), [&](const Row &row) {
+            return chosen(row)
+                && (std::strcmp(row.measure, measure) == 0
+                    || (row.baselineMeasure && std::strcmp(row.baselineMeasure, measure) == 0));
+        });
+        if (needed)
+            run.push_back(measure);
+    }
+
     Samples samples;
     for (TestFile &file : files) {
         file.path = folder.filePath(QStringLiteral("file-%1-%2.txt").arg(int(file.kind)).arg(file.megabytes));
@@ -404,10 +427,9 @@ int main(int argc, char *argv[])
                 file.path })) {
             return 1;
         }
-        std::fprintf(
-            stderr, "%s: %d run(s) of %zu measures\n", qPrintable(file.name()), file.runs, std::size(measures));
-        for (int run = 0; run < file.runs; ++run) {
-            for (const char *measure : measures) {
+        std::fprintf(stderr, "%s: %d run(s) of %zu measures\n", qPrintable(file.name()), file.runs, run.size());
+        for (int i = 0; i < file.runs; ++i) {
+            for (const char *measure : run) {
                 const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), file.path);
                 if (!result)
                     return 1;
@@ -418,13 +440,17 @@ int main(int argc, char *argv[])
     }
     if (huge && !measureHuge(folder, samples))
         return 1;
-    const std::optional<ChildResult> textArea = runMeasure(QStringLiteral("text_area_size"), QString());
-    if (!textArea)
-        return 1;
-    const QString textAreaSize = QStringLiteral("%1x%2")
-                                     .arg(textArea->values.value(QStringLiteral("text_area_width")))
-                                     .arg(textArea->values.value(QStringLiteral("text_area_height")));
-    for (int run = 0; run < (quick ? 1 : 5); ++run) {
+    const bool startUp = std::any_of(std::begin(startUpRows), std::end(startUpRows), chosen);
+    QString textAreaSize;
+    if (startUp) {
+        const std::optional<ChildResult> textArea = runMeasure(QStringLiteral("text_area_size"), QString());
+        if (!textArea)
+            return 1;
+        textAreaSize = QStringLiteral("%1x%2")
+                           .arg(textArea->values.value(QStringLiteral("text_area_width")))
+                           .arg(textArea->values.value(QStringLiteral("text_area_height")));
+    }
+    for (int i = 0; startUp && i < (quick ? 1 : 5); ++i) {
         for (const char *measure : { "startup", "bare", "bare_menu", "bare_plaintextedit", "bare_textview" }) {
             const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), textAreaSize);
             if (!result)
@@ -441,14 +467,19 @@ int main(int argc, char *argv[])
         QByteArray(8, '-').constData(), QByteArray(9, '-').constData(), QByteArray(10, '-').constData(),
         QByteArray(10, '-').constData());
     for (const TestFile &file : files) {
-        for (const Row &row : fileRows)
-            printRow(row, file.name(), samples, file.name(), file.name(), file.bytes());
+        for (const Row &row : fileRows) {
+            if (chosen(row))
+                printRow(row, file.name(), samples, file.name(), file.name(), file.bytes());
+        }
     }
     if (huge)
         printHugeRows(samples);
-    for (const Row &row : startUpRows)
-        printRow(row, QString(), samples, QLatin1String(row.measure), QLatin1String(row.baselineMeasure), 0);
-    for (const MemoryRow &row : startUpMemoryRows)
-        printMemoryRow(row, samples);
+    // The start-up rows come together: the memory rows read the windows' children too.
+    if (startUp) {
+        for (const Row &row : startUpRows)
+            printRow(row, QString(), samples, QLatin1String(row.measure), QLatin1String(row.baselineMeasure), 0);
+        for (const MemoryRow &row : startUpMemoryRows)
+            printMemoryRow(row, samples);
+    }
     return 0;
 }

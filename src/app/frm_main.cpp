@@ -21,7 +21,7 @@
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "platform/units.h"
-#include "textview/plain_text_area.h"
+#include "textview/text_view.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -104,7 +104,7 @@ QWidget *frmMain::createWindow()
     m_sbStatusBar->setGeometry(statusBarRect);
     m_sbStatusBar->installEventFilter(this);
 
-    m_txtNotepad = new platform::PlainTextArea(client);
+    m_txtNotepad = new textview::TextView(client);
     m_txtNotepad->setObjectName(QStringLiteral("txtNotepad"));
     m_txtNotepad->setAccessibleName(QStringLiteral("Document"));
     m_txtNotepad->setReservedShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::Key_F1),

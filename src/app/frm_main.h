@@ -22,12 +22,15 @@ class QPushButton;
 class QTextStream;
 
 namespace scribix::platform {
-class PlainTextArea;
 class StatusBar;
 class TextArea;
 class ToolBar;
 struct ToolButton;
 } // namespace scribix::platform
+
+namespace scribix::textview {
+class TextView;
+} // namespace scribix::textview
 
 namespace scribix::about {
 class frmAbout;
@@ -134,7 +137,7 @@ private:
 
     platform::Desktop m_desktop;
     const std::unique_ptr<document::PrintCommand> m_print;
-    platform::PlainTextArea *m_txtNotepad = nullptr;
+    textview::TextView *m_txtNotepad = nullptr;
     platform::StatusBar *m_sbStatusBar = nullptr;
     platform::ToolBar *m_Toolbar1 = nullptr;
     platform::ToolBar *m_Toolbar2 = nullptr;

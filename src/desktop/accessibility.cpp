@@ -8,8 +8,6 @@
 #include "status_bar.h"
 #include "tool_bar.h"
 
-#include "textview/plain_text_area.h"
-#include "textview/text_area_accessible.h"
 #include "textview/text_view_accessible.h"
 
 #include <QAccessibleWidget>
@@ -161,8 +159,6 @@ QAccessibleInterface *roleFactory(const QString &className, QObject *object)
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (QAccessibleInterface *view = textview::textViewAccessible(className, object))
         return view;
-    if (className == QLatin1String(PlainTextArea::staticMetaObject.className()))
-        return new TextAreaAccessible(static_cast<PlainTextArea *>(widget));
     // A window built on a plain widget (the calculator, the printing window) would
     // otherwise be announced as a filler, not as a window.
     if (className == QLatin1String("QWidget") && widget->isWindow())
@@ -181,7 +177,6 @@ void installAccessibleRoles()
 {
     // The factory installed last is asked first, so this one comes before Qt's own.
     QAccessible::installFactory(roleFactory);
-    TextAreaAccessible::installEventMapping();
 }
 
 } // namespace scribix::platform

@@ -10,7 +10,7 @@ namespace scribix::platform {
 // are plain frames to Qt, and a screen reader's "read the status bar" command finds
 // the status bar by its role. Windows built on a plain widget are reported as windows
 // and separator lines as separators. The text area reads and counts its exact text (see
-// TextAreaAccessible). A tool button's press through the accessibility bus is answered
+// textview::TextViewAccessible). A tool button's press through the accessibility bus is answered
 // before its command runs. Call once, after the application object exists.
 void installAccessibleRoles();
 

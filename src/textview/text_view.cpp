@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -36,8 +38,18 @@ constexpr qreal margin = 4;
 // Where accessibility events go; see TextView::setAccessibilitySink.
 void (*accessibilitySink)(QAccessibleEvent *event) = QAccessible::updateAccessibility;
 
+TextView::DragRunner dragRunner = nullptr;
+
 // Time the idle pass may take before it lets events through.
 constexpr qint64 wrapSliceNs = 8'000'000;
+// A piece of a long line is laid out with this much of the text after it, so that its
+// last row sees what follows.
+constexpr qsizetype lookahead = 256;
+// How many pieces beyond those known to start at the line's own row starts a position
+// may lie and still have the pieces before it laid out at once.
+constexpr qsizetype settleReach = 16;
+// How many layouts are made between two looks for layouts of pieces away from the screen.
+constexpr qint64 sweepEvery = 64;
 
 bool isRedoKey(const QKeyEvent *event)
 {
@@ -45,11 +57,24 @@ bool isRedoKey(const QKeyEvent *event)
     return event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
 }
 
+// As Qt's own text fields take typed text: a printable character (one outside the BMP
+// too), a format character (ZWJ, ZWNJ, the marks of direction, which some layouts type
+// with Ctrl+Shift), a private-use character, or a tab; never with Ctrl alone or
+// Ctrl+Shift, which are shortcuts (AltGr, Ctrl+Alt, still types).
 bool isTypedText(const QKeyEvent *event)
 {
     const QString text = event->text();
-    return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t')
-        && !(event->modifiers() & Qt::ControlModifier);
+    if (text.isEmpty())
+        return false;
+    const char32_t first = text.front().isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate()
+        ? QChar::surrogateToUcs4(text[0], text[1])
+        : text.front().unicode();
+    if (QChar::category(first) == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return QChar::isPrint(first) || QChar::category(first) == QChar::Other_PrivateUse || first == U'\t';
 }
 
 // The moves the view makes, each with its selecting twin.
@@ -94,6 +119,7 @@ TextView::TextView(QWidget *parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAcceptDrops(true);
     verticalScrollBar()->setSingleStep(1);
     m_wrapTimer.setSingleShot(true);
     m_wrapTimer.setInterval(0);
@@ -178,7 +204,7 @@ void TextView::resetAfterNewText()
     m_history.clear();
     m_anchor = m_caret = 0;
     m_desiredX = -1;
-    m_top = {};
+    m_topStart = 0;
     // Enter puts in the kind of the text's first line break, CRLF when it has none.
     const qsizetype breakLength = lineBreakLength(0);
     m_enterBreak = breakLength > 0 ? m_store.text(lineEnd(0), breakLength) : QStringLiteral("\r\n");
@@ -206,7 +232,7 @@ void TextView::setSelLength(qsizetype length)
 {
     const qsizetype start = selStart();
     m_anchor = start;
-    moveCaret(snap(std::clamp<qsizetype>(start + length, start, m_store.length())), true);
+    moveCaret(snap(start + std::clamp<qsizetype>(length, 0, m_store.length() - start)), true);
 }
 
 QString TextView::selText() const
@@ -230,6 +256,8 @@ void TextView::setAlignment(Alignment alignment)
 void TextView::setLocked(bool locked)
 {
     m_locked = locked;
+    // Locked text takes nothing from input methods; Qt tells them when this changes.
+    setAttribute(Qt::WA_InputMethodEnabled, !locked);
 }
 
 void TextView::setForeColor(const QColor &color)
@@ -274,52 +302,105 @@ TextView::Line &TextView::line(qsizetype index) const
     if (found != m_lines.end())
         return found->second;
     Line &made = m_lines[index];
-    resegment(index, made, 0);
+    const qsizetype start = m_store.lineStart(index);
+    made.length = lineEnd(index) - start;
+    made.segments = pieces(start, 0, made.length);
     return made;
 }
 
-void TextView::resegment(qsizetype index, Line &l, qsizetype from) const
+std::vector<TextView::Segment> TextView::pieces(qsizetype lineStart, qsizetype from, qsizetype to) const
 {
-    const qsizetype start = m_store.lineStart(index);
-    l.length = lineEnd(index) - start;
-    const qsizetype count = std::max<qsizetype>(1, (l.length + segmentLength - 1) / segmentLength);
-    from = std::min(from, count);
-    l.segments.resize(from);
-    l.segments.resize(count);
-    // Segments start at multiples of segmentLength, one unit earlier where that would
-    // fall between the two halves of a surrogate pair.
+    // The last piece is up to half as long again, so that none is short; a cut never
+    // falls between the two halves of a surrogate pair.
+    std::vector<Segment> made;
+    made.reserve(std::size_t((to - from) / segmentLength + 1));
     TextStore::Chunk chunk;
-    const auto at = [this, &chunk](qsizetype position) {
+    const auto unitAt = [this, &chunk](qsizetype position) {
         if (position < chunk.start || position >= chunk.start + chunk.text.size())
             chunk = m_store.chunkAt(position);
         return chunk.text[position - chunk.start];
     };
-    const auto boundary = [&](qsizetype k) {
-        const qsizetype nominal = std::min(k * segmentLength, l.length);
-        const bool splitsPair = nominal > 0 && nominal < l.length && at(start + nominal - 1).isHighSurrogate()
-            && at(start + nominal).isLowSurrogate();
-        return splitsPair ? nominal - 1 : nominal;
-    };
-    qsizetype next = boundary(from);
-    for (qsizetype k = from; k < count; ++k) {
-        l.segments[k].from = next;
-        next = boundary(k + 1);
-        l.segments[k].length = next - l.segments[k].from;
-    }
+    qsizetype at = from;
+    do {
+        qsizetype end = to - at < segmentLength * 3 / 2 ? to : at + segmentLength;
+        if (end < to && unitAt(lineStart + end - 1).isHighSurrogate() && unitAt(lineStart + end).isLowSurrogate())
+            --end;
+        Segment &piece = made.emplace_back();
+        piece.from = at;
+        piece.length = end - at;
+        piece.estimate = estimateRows(piece.length);
+        at = end;
+    } while (at < to);
+    return made;
 }
 
-std::unique_ptr<QTextLayout> TextView::makeLayout(const QString &text, int preeditAt) const
+Qt::LayoutDirection TextView::directionOf(qsizetype index, Line &l) const
 {
+    if (l.direction)
+        return *l.direction;
+    // As one layout of the whole line finds it: its first strong character outside
+    // isolates, left to right when it has none.
+    l.direction = Qt::LeftToRight;
+    l.directionAt = l.length;
+    int isolates = 0;
+    const qsizetype start = m_store.lineStart(index);
+    for (qsizetype at = start, end = start + l.length; at < end;) {
+        const TextStore::Chunk chunk = m_store.chunkAt(at);
+        const QStringView text
+            = chunk.text.sliced(at - chunk.start, std::min(end, chunk.start + chunk.text.size()) - at);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            switch (QChar::direction(c)) {
+            case QChar::DirLRI:
+            case QChar::DirRLI:
+            case QChar::DirFSI:
+                ++isolates;
+                break;
+            case QChar::DirPDI:
+                isolates = std::max(0, isolates - 1);
+                break;
+            case QChar::DirL:
+            case QChar::DirR:
+            case QChar::DirAL:
+                if (isolates == 0) {
+                    l.direction = QChar::direction(c) == QChar::DirL ? Qt::LeftToRight : Qt::RightToLeft;
+                    l.directionAt = at - start + i;
+                    return *l.direction;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        at += text.size();
+    }
+    return *l.direction;
+}
+
+std::unique_ptr<QTextLayout> TextView::makeLayout(
+    const QString &text, int preeditAt, Qt::LayoutDirection direction) const
+{
+    ++m_layoutsMade;
     auto layout = std::make_unique<QTextLayout>(text, font());
-    if (preeditAt >= 0)
+    if (preeditAt >= 0) {
         layout->setPreeditArea(preeditAt, m_preedit);
+        QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+        for (QTextLayout::FormatRange &range : formats)
+            range.start += preeditAt;
+        layout->setFormats(formats);
+    }
     QTextOption option(m_alignment == Right ? Qt::AlignRight
             : m_alignment == Center         ? Qt::AlignHCenter
                                             : Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
-    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * margin);
+    const qreal width = wrapWidth();
     qreal y = 0;
     layout->beginLayout();
     for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
@@ -331,53 +412,228 @@ std::unique_ptr<QTextLayout> TextView::makeLayout(const QString &text, int preed
     return layout;
 }
 
-QTextLayout &TextView::layoutOf(qsizetype index, qsizetype segmentIndex) const
+int TextView::usedRows(const Line &l, const Segment &segment) const
 {
-    Line &l = line(index);
-    Segment &segment = l.segments[segmentIndex];
-    if (!segment.layout) {
-        const qsizetype start = m_store.lineStart(index) + segment.from;
-        // Text being composed shows at the caret, inside the segment that holds it.
-        const qsizetype offset = m_caret - start;
-        const bool last = segmentIndex + 1 == qsizetype(l.segments.size());
-        const bool holdsCaret = !m_preedit.isEmpty() && m_store.lineOfPosition(m_caret) == index && offset >= 0
-            && (offset < segment.length || (last && offset == segment.length));
-        segment.layout = makeLayout(m_store.text(start, segment.length), holdsCaret ? int(offset) : -1);
-        const int rows = std::max(1, segment.layout->lineCount());
-        if (rows != segment.rows) {
-            segment.rows = rows;
-            updateRowCount(index);
+    const QTextLayout &layout = *segment.layout;
+    if (segment.from + segment.length >= l.length)
+        return std::max(1, layout.lineCount());
+    // The rows that start inside the piece; the layout holds the start of the next.
+    const qsizetype end = segment.length + (segment.preedit ? m_preedit.size() : 0);
+    int rows = 0;
+    while (rows < layout.lineCount() && layout.lineAt(rows).textStart() < end)
+        ++rows;
+    return std::max(1, rows);
+}
+
+void TextView::settle(qsizetype index, Line &l, qsizetype k, bool restructure) const
+{
+    const qsizetype lineStart = m_store.lineStart(index);
+    const bool last = k + 1 == qsizetype(l.segments.size());
+    const Qt::LayoutDirection direction = k == 0 ? Qt::LayoutDirectionAuto : directionOf(index, l);
+    Segment &piece = l.segments[k];
+    // Laid out with some of the text after it, so that its last row breaks as it does in
+    // the whole line; with more where that gives fewer than two rows, as the last row
+    // of the layout is cut short.
+    qsizetype want = std::max(segmentLength, piece.length + lookahead);
+    qsizetype to = 0;
+    std::unique_ptr<QTextLayout> layout;
+    for (;;) {
+        to = last ? l.length : std::min(l.length, piece.from + want);
+        layout = makeLayout(m_store.text(lineStart + piece.from, to - piece.from), -1, direction);
+        if (to == l.length || layout->lineCount() >= 2)
+            break;
+        want *= 2;
+    }
+    // The next piece starts at the row the text was cut in.
+    const qsizetype end = to == l.length ? l.length : piece.from + layout->lineAt(layout->lineCount() - 1).textStart();
+    const auto startsRow = [&layout, &piece, end](const Segment &other) {
+        const QTextLine holding = layout->lineForTextPosition(int(other.from - piece.from));
+        return other.from <= end && holding.isValid() && holding.textStart() == other.from - piece.from;
+    };
+    qsizetype stop = end;
+    bool joined = true;
+    if (!last && restructure) {
+        // A piece laid out before that starts at one of this one's rows ends it there,
+        // and the rows from there on stay as they are; otherwise the pieces this one now
+        // covers go, and the next starts where it ends.
+        auto next = l.segments.begin() + k + 1;
+        auto kept = next;
+        while (kept != l.segments.end() && kept->from <= end && !(kept->rows >= 0 && startsRow(*kept)))
+            ++kept;
+        if (kept != l.segments.end() && kept->from <= end) {
+            stop = kept->from;
+            l.segments.erase(next, kept);
+        } else if (end < l.length) {
+            auto covered = next;
+            while (covered != l.segments.end() && covered->from + covered->length <= end)
+                ++covered;
+            next = l.segments.erase(next, covered);
+            if (next == l.segments.end()) {
+                std::vector<Segment> rest = pieces(lineStart, end, l.length);
+                l.segments.insert(
+                    l.segments.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+            } else if (next->from != end) {
+                std::vector<Segment> rest = pieces(lineStart, end, next->from + next->length);
+                next = l.segments.erase(next);
+                l.segments.insert(next, std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+            }
+        } else {
+            l.segments.erase(next, l.segments.end());
+        }
+    } else if (!last) {
+        Segment &next = l.segments[k + 1];
+        const qsizetype nextEnd = next.from + next.length;
+        // A piece not laid out yet, or one after an edit here, moves to where this one
+        // ends; any other stays where it is, and this one ends there, short, until the
+        // pass in idle time lays the line out from its start.
+        if (!startsRow(next) && end < nextEnd && (next.rows < 0 || k < l.exact)) {
+            next.from = end;
+            next.length = nextEnd - end;
+            next.estimate = estimateRows(next.length);
+            next.rows = -1;
+            next.layout.reset();
+        } else {
+            stop = next.from;
+            if (!startsRow(next)) {
+                joined = false;
+                to = stop;
+                layout = makeLayout(m_store.text(lineStart + piece.from, to - piece.from), -1, direction);
+            }
         }
     }
-    return *segment.layout;
+    Segment &done = l.segments[k];
+    done.length = stop - done.from;
+    done.laidOut = to - done.from;
+    done.layout = std::move(layout);
+    done.preedit = false;
+    done.joined = joined;
+    done.rows = usedRows(l, done);
+    if (k < l.exact) {
+        l.exact = k + 1;
+        while (l.exact < qsizetype(l.segments.size()) && l.segments[l.exact - 1].rows >= 0
+            && l.segments[l.exact - 1].joined)
+            ++l.exact;
+    }
+}
+
+bool TextView::holdsPreedit(qsizetype index, const Line &l, qsizetype k) const
+{
+    if (m_preedit.isEmpty() || m_store.lineOfPosition(m_caret) != index)
+        return false;
+    const Segment &piece = l.segments[k];
+    const qsizetype offset = m_caret - m_store.lineStart(index) - piece.from;
+    return offset >= 0 && (offset < piece.length || (offset == piece.length && piece.from + offset == l.length));
+}
+
+void TextView::relayout(qsizetype index, Line &l, qsizetype k) const
+{
+    // The same text as when it was settled, so the same rows, composed text aside.
+    Segment &piece = l.segments[k];
+    const qsizetype start = m_store.lineStart(index) + piece.from;
+    piece.preedit = holdsPreedit(index, l, k);
+    piece.layout = makeLayout(m_store.text(start, piece.laidOut), piece.preedit ? int(m_caret - start) : -1,
+        k == 0 ? Qt::LayoutDirectionAuto : directionOf(index, l));
+    const int rows = usedRows(l, piece);
+    if (rows != piece.rows) {
+        piece.rows = rows;
+        updateRowCount(index);
+    }
+}
+
+QTextLayout &TextView::layoutOf(qsizetype index, qsizetype k) const
+{
+    Line &l = line(index);
+    if (l.segments[k].rows < 0) {
+        settle(index, l, k, false);
+        updateRowCount(index);
+    }
+    Segment &piece = l.segments[k];
+    if (!piece.layout || piece.preedit != holdsPreedit(index, l, k))
+        relayout(index, l, k);
+    return *piece.layout;
+}
+
+void TextView::editLine(qsizetype index, Line &l, const Change &change, qsizetype added) const
+{
+    std::vector<Segment> &segments = l.segments;
+    const qsizetype count = qsizetype(segments.size());
+    const qsizetype removedEnd = change.offset + change.removed;
+    // From the first piece whose layout reaches the edit to the last that starts in it.
+    qsizetype a = 0;
+    while (a + 1 < count && segments[a].from + std::max(segments[a].length, segments[a].laidOut) < change.offset)
+        ++a;
+    qsizetype b = a;
+    while (b + 1 < count && segments[b + 1].from <= removedEnd)
+        ++b;
+    const qsizetype lineStart = m_store.lineStart(index);
+    const qsizetype length = lineEnd(index) - lineStart;
+    std::vector<Segment> after;
+    qsizetype end = length;
+    // Within the line, the pieces after the edit keep their layouts, moved by it.
+    if (change.first == change.last && m_store.lineCount() == change.linesBefore && b + 1 < count) {
+        const qsizetype delta = added - change.removed;
+        end = segments[b + 1].from + delta;
+        for (qsizetype j = b + 1; j < count; ++j) {
+            segments[j].from += delta;
+            after.push_back(std::move(segments[j]));
+        }
+    }
+    const qsizetype from = segments[a].from;
+    segments.resize(a);
+    if (end > from || after.empty()) {
+        std::vector<Segment> made = pieces(lineStart, from, end);
+        segments.insert(segments.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    }
+    segments.insert(segments.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+    l.length = length;
+    l.exact = std::min(l.exact, a + 1);
+    if (change.offset <= l.directionAt)
+        l.direction.reset();
 }
 
 int TextView::segmentRows(qsizetype index, qsizetype segment) const
 {
-    return layoutOf(index, segment).lineCount();
+    layoutOf(index, segment);
+    return line(index).segments[segment].rows;
+}
+
+qreal TextView::wrapWidth() const
+{
+    return std::max<qreal>(1, viewport()->width() - 2 * margin);
 }
 
 int TextView::estimateRows(qsizetype length) const
 {
-    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * margin);
-    return std::max(1, int(std::ceil(length * m_charWidth / width)));
+    return std::max(1, int(std::ceil(double(length) * m_rowsPerUnit)));
+}
+
+int TextView::countedRows(const Segment &segment) const
+{
+    return segment.rows >= 0 ? segment.rows : segment.estimate;
 }
 
 void TextView::updateRowCount(qsizetype index) const
 {
-    const Line &l = m_lines.at(index);
-    int rows = 0;
-    bool known = true;
-    for (const Segment &segment : l.segments) {
-        rows += segment.rows >= 0 ? segment.rows : estimateRows(segment.length);
-        known = known && segment.rows >= 0;
+    // Counted when the table is next read: a long line's pieces change several times in
+    // one keystroke, and adding them up each time was a fifth of it.
+    if (std::find(m_staleRows.begin(), m_staleRows.end(), index) == m_staleRows.end())
+        m_staleRows.push_back(index);
+}
+
+RowTable &TextView::rowTable() const
+{
+    for (const qsizetype index : m_staleRows) {
+        const auto found = m_lines.find(index);
+        if (index >= m_rowTable.lineCount() || found == m_lines.end())
+            continue;
+        const Line &l = found->second;
+        int rows = 0;
+        for (const Segment &segment : l.segments)
+            rows += countedRows(segment);
+        m_rowTable.set(index, rows, l.exact == qsizetype(l.segments.size()) && l.segments.back().rows >= 0);
     }
-    if (std::size_t(index) >= m_rows.size())
-        return;
-    if (m_blockRowsValid)
-        m_blockRows[index / rowBlock] += rows - m_rows[index];
-    m_rows[index] = rows;
-    m_rowKnown[index] = known;
+    m_staleRows.clear();
+    return m_rowTable;
 }
 
 void TextView::invalidateLayouts()
@@ -386,13 +642,12 @@ void TextView::invalidateLayouts()
     m_layoutWidth = viewport()->width();
     const QFontMetricsF metrics(font());
     m_charWidth = metrics.averageCharWidth();
+    m_rowsPerUnit = m_charWidth / wrapWidth();
     for (char16_t c = 0x20; c < 0x7f; ++c)
         m_asciiAdvance[c] = metrics.horizontalAdvance(QChar(c));
-    m_rows.assign(m_store.lineCount(), 1);
-    m_rowKnown.assign(m_store.lineCount(), false);
-    m_blockRowsValid = false;
-    m_top.segment = 0;
-    m_top.row = 0;
+    m_staleRows.clear();
+    m_rowTable.reset(m_store.lineCount());
+    m_wrapNext = 0;
     scheduleWrap(0);
     syncScrollBar();
     viewport()->update();
@@ -441,17 +696,27 @@ TextView::Row TextView::rowOf(qsizetype position) const
 {
     Row row;
     row.line = m_store.lineOfPosition(position);
-    const Line &l = line(row.line);
-    const qsizetype offset = std::min(position - m_store.lineStart(row.line), l.length);
-    qsizetype k = std::min<qsizetype>(offset / segmentLength, qsizetype(l.segments.size()) - 1);
-    while (k + 1 < qsizetype(l.segments.size()) && l.segments[k + 1].from <= offset)
-        ++k;
-    while (k > 0 && l.segments[k].from > offset)
-        --k;
+    Line &l = line(row.line);
+    const qsizetype offset = std::clamp<qsizetype>(position - m_store.lineStart(row.line), 0, l.length);
+    const auto pieceAt = [&l, offset] {
+        const auto after = std::upper_bound(l.segments.begin(), l.segments.end(), offset,
+            [](qsizetype at, const Segment &piece) { return at < piece.from; });
+        return qsizetype(after - l.segments.begin()) - 1;
+    };
+    qsizetype k = pieceAt();
+    // Near the pieces known to start at the line's own row starts, the ones between are
+    // laid out now, so that the rows here are the line's own; far beyond, they wait for
+    // the pass in idle time.
+    if (k >= l.exact && k - l.exact < settleReach) {
+        for (qsizetype j = l.exact - 1; j < k; ++j)
+            layoutOf(row.line, j);
+        k = pieceAt();
+    }
     row.segment = k;
     const QTextLayout &layout = layoutOf(row.line, k);
-    const int found = layout.lineForTextPosition(int(offset - l.segments[k].from)).lineNumber();
-    row.row = found >= 0 ? found : layout.lineCount() - 1;
+    const Segment &piece = l.segments[k];
+    const int found = layout.lineForTextPosition(int(offset - piece.from)).lineNumber();
+    row.row = found >= 0 ? std::min(found, piece.rows - 1) : piece.rows - 1;
     return row;
 }
 
@@ -502,7 +767,7 @@ int TextView::visibleRows() const
 
 std::optional<TextView::Row> TextView::rowAt(qreal y, qreal *rowTop) const
 {
-    Row row = m_top;
+    Row row = topRow();
     qreal top = 0;
     for (;;) {
         const qreal height = layoutOf(row.line, row.segment).lineAt(row.row).height();
@@ -533,7 +798,7 @@ qsizetype TextView::positionAt(QPointF point) const
 QList<TextView::DisplayLine> TextView::visibleLines() const
 {
     QList<DisplayLine> shown;
-    Row row = m_top;
+    Row row = topRow();
     qreal y = 0;
     do {
         const QTextLine text = layoutOf(row.line, row.segment).lineAt(row.row);
@@ -549,7 +814,7 @@ QList<TextView::DisplayLine> TextView::visibleLines() const
 
 QRect TextView::characterRect(qsizetype position) const
 {
-    Row row = m_top;
+    Row row = topRow();
     qreal top = 0;
     do {
         const QTextLine shown = layoutOf(row.line, row.segment).lineAt(row.row);
@@ -580,26 +845,24 @@ qsizetype TextView::positionOnScreen(QPoint point) const
     return positionAt(*row, point.x());
 }
 
-qint64 TextView::rowsBefore(qsizetype index) const
+TextView::Row TextView::topRow() const
 {
-    if (!m_blockRowsValid) {
-        m_blockRows.assign((m_rows.size() + rowBlock - 1) / rowBlock, 0);
-        for (std::size_t i = 0; i < m_rows.size(); ++i)
-            m_blockRows[i / rowBlock] += m_rows[i];
-        m_blockRowsValid = true;
-    }
-    const qsizetype block = index / rowBlock;
-    qint64 rows = std::accumulate(m_blockRows.begin(), m_blockRows.begin() + block, qint64(0));
-    return std::accumulate(m_rows.begin() + block * rowBlock, m_rows.begin() + index, rows);
+    return rowOf(std::min(m_topStart, m_store.length()));
+}
+
+void TextView::setTop(const Row &row)
+{
+    m_topStart = rowStart(row);
 }
 
 void TextView::syncScrollBar()
 {
-    const Line &top = line(m_top.line);
-    qint64 value = rowsBefore(m_top.line) + m_top.row;
-    for (qsizetype k = 0; k < m_top.segment; ++k)
-        value += top.segments[k].rows >= 0 ? top.segments[k].rows : estimateRows(top.segments[k].length);
-    const qint64 total = rowsBefore(qsizetype(m_rows.size()));
+    const Row top = topRow();
+    const Line &l = line(top.line);
+    qint64 value = rowTable().rowsBefore(top.line) + top.row;
+    for (qsizetype k = 0; k < top.segment; ++k)
+        value += countedRows(l.segments[k]);
+    const qint64 total = rowTable().totalRows();
     const int page = visibleRows();
     QScrollBar *bar = verticalScrollBar();
     m_syncing = true;
@@ -613,61 +876,50 @@ void TextView::scrollContentsBy(int, int)
 {
     if (m_syncing)
         return;
-    qint64 value = verticalScrollBar()->value();
-    rowsBefore(0); // brings the block sums up to date
-    qsizetype block = 0;
-    while (block + 1 < qsizetype(m_blockRows.size()) && value >= m_blockRows[block]) {
-        value -= m_blockRows[block];
-        ++block;
-    }
-    qsizetype index = block * rowBlock;
-    while (index + 1 < qsizetype(m_rows.size()) && value >= m_rows[index]) {
-        value -= m_rows[index];
-        ++index;
-    }
+    const auto [index, within] = rowTable().lineAtRow(verticalScrollBar()->value());
     const Line &l = line(index);
-    qsizetype segment = 0;
-    while (segment + 1 < qsizetype(l.segments.size())) {
-        const int rows
-            = l.segments[segment].rows >= 0 ? l.segments[segment].rows : estimateRows(l.segments[segment].length);
-        if (value < rows)
-            break;
-        value -= rows;
-        ++segment;
+    qint64 value = within;
+    qsizetype k = 0;
+    while (k + 1 < qsizetype(l.segments.size()) && value >= countedRows(l.segments[k])) {
+        value -= countedRows(l.segments[k]);
+        ++k;
     }
-    m_top = { index, segment, int(std::min<qint64>(value, segmentRows(index, segment) - 1)) };
+    const Segment &piece = l.segments[k];
+    if (piece.rows < 0) {
+        // Rows not laid out yet: the place the row is estimated at, and its row.
+        const qsizetype offset
+            = piece.from + qsizetype(double(piece.length) * double(value) / double(countedRows(piece)));
+        setTop(rowOf(m_store.lineStart(index) + std::min(offset, l.length)));
+    } else {
+        setTop({ index, k, int(std::min<qint64>(value, piece.rows - 1)) });
+    }
     viewport()->update();
+    updateMicroFocus(Qt::ImCursorRectangle);
 }
 
-void TextView::clampTop()
+bool TextView::caretOnScreen() const
 {
-    // An edit can leave the top beyond what its line now holds.
-    m_top.line = std::min(m_top.line, m_store.lineCount() - 1);
-    const qsizetype segments = qsizetype(line(m_top.line).segments.size());
-    if (m_top.segment >= segments)
-        m_top = { m_top.line, segments - 1, 0 };
-    m_top.row = std::min(m_top.row, segmentRows(m_top.line, m_top.segment) - 1);
+    const Row caret = rowOf(m_caret);
+    Row row = topRow();
+    bool shown = row == caret;
+    for (int i = 1; i < visibleRows() && !shown && nextRow(row); ++i)
+        shown = row == caret;
+    return shown;
 }
 
 void TextView::ensureCaretVisible()
 {
-    clampTop();
     const Row caret = rowOf(m_caret);
+    const Row top = topRow();
     const auto before = [](const Row &a, const Row &b) {
         return std::tie(a.line, a.segment, a.row) < std::tie(b.line, b.segment, b.row);
     };
-    if (before(caret, m_top)) {
-        m_top = caret;
-    } else {
-        const int page = visibleRows();
-        Row row = m_top;
-        bool shown = row == caret;
-        for (int i = 1; i < page && !shown && nextRow(row); ++i)
-            shown = row == caret;
-        if (!shown) {
-            m_top = caret;
-            for (int i = 1; i < page && previousRow(m_top); ++i) { }
-        }
+    if (before(caret, top)) {
+        setTop(caret);
+    } else if (!caretOnScreen()) {
+        Row row = caret;
+        for (int i = 1; i < visibleRows() && previousRow(row); ++i) { }
+        setTop(row);
     }
     syncScrollBar();
     viewport()->update();
@@ -682,7 +934,7 @@ void TextView::scheduleWrap(qsizetype fromLine)
 
 bool TextView::wrapComplete() const
 {
-    return m_wrapNext >= qsizetype(m_rowKnown.size()) && !m_wrapTimer.isActive();
+    return rowTable().nextUnknown(0) >= m_rowTable.lineCount() && !m_wrapTimer.isActive();
 }
 
 void TextView::completeWrap()
@@ -691,23 +943,30 @@ void TextView::completeWrap()
     wrapSome(-1);
 }
 
-bool TextView::fitsOneRow(qsizetype start, qsizetype length, qreal width) const
+bool TextView::wrapLine(qsizetype index, const std::function<bool()> &outOfTime)
 {
-    // Printable ASCII adds up its advances; anything else (tabs, other scripts, marks
-    // that combine) is laid out.
-    qreal advance = 0;
-    for (qsizetype position = start, end = start + length; position < end;) {
-        const TextStore::Chunk chunk = m_store.chunkAt(position);
-        const qsizetype to = std::min(end, chunk.start + chunk.text.size());
-        for (QChar c : chunk.text.sliced(position - chunk.start, to - position)) {
-            if (c.unicode() < 0x20 || c.unicode() >= 0x7f)
-                return false;
-            advance += m_asciiAdvance[c.unicode()];
-        }
-        if (advance * 1.05 + 1 > width)
-            return false;
-        position = to;
+    const qsizetype start = m_store.lineStart(index);
+    const qsizetype length = lineEnd(index) - start;
+    if (length < segmentLength * 3 / 2 && !m_lines.contains(index)) {
+        // One layout, counted and let go.
+        m_rowTable.set(index, std::max(1, makeLayout(m_store.text(start, length))->lineCount()), true);
+        return true;
     }
+    // A long line is laid out a piece at a time from the first whose start is known,
+    // its pieces after that moved to where the rows before them end.
+    Line &l = line(index);
+    while (l.exact < qsizetype(l.segments.size()) || l.segments.back().rows < 0) {
+        if (outOfTime()) {
+            updateRowCount(index);
+            return false;
+        }
+        const qsizetype k = l.exact - 1;
+        l.segments[k].rows = -1;
+        settle(index, l, k, true);
+        // Only the pieces near the screen keep their layouts.
+        l.segments[k].layout.reset();
+    }
+    updateRowCount(index);
     return true;
 }
 
@@ -715,33 +974,56 @@ void TextView::wrapSome(qint64 budgetNs)
 {
     QElapsedTimer clock;
     clock.start();
-    const qsizetype count = qsizetype(m_rows.size());
-    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * margin);
-    for (; m_wrapNext < count; ++m_wrapNext) {
-        if (budgetNs >= 0 && clock.nsecsElapsed() > budgetNs) {
+    const auto outOfTime = [&clock, budgetNs] { return budgetNs >= 0 && clock.nsecsElapsed() > budgetNs; };
+    // A line of printable ASCII whose advances add up to less than the width (with room
+    // for kerning) is one row without a layout; other lines are laid out.
+    const qreal limit = (wrapWidth() - 1) / 1.05;
+    const qsizetype count = m_rowTable.lineCount();
+    const qsizetype length = m_store.length();
+    while ((m_wrapNext = rowTable().nextUnknown(m_wrapNext)) < count) {
+        if (outOfTime()) {
             m_wrapTimer.start();
             syncScrollBar();
             return;
         }
-        if (m_rowKnown[m_wrapNext])
-            continue;
-        const qsizetype start = m_store.lineStart(m_wrapNext);
-        const qsizetype length = lineEnd(m_wrapNext) - start;
-        if (fitsOneRow(start, length, width)) {
-            if (m_blockRowsValid)
-                m_blockRows[m_wrapNext / rowBlock] += 1 - m_rows[m_wrapNext];
-            m_rows[m_wrapNext] = 1;
-            m_rowKnown[m_wrapNext] = true;
-            continue;
-        }
-        Line &l = line(m_wrapNext);
-        for (qsizetype k = 0; k < qsizetype(l.segments.size()); ++k) {
-            if (l.segments[k].rows < 0) {
-                const QString text = m_store.text(start + l.segments[k].from, l.segments[k].length);
-                l.segments[k].rows = std::max(1, makeLayout(text)->lineCount());
+        // The lines from here on that are not known, one pass over their chunks.
+        qsizetype position = m_store.lineStart(m_wrapNext);
+        TextStore::Chunk chunk;
+        const auto unitAt = [this, &chunk](qsizetype at) {
+            if (at < chunk.start || at >= chunk.start + chunk.text.size())
+                chunk = m_store.chunkAt(at);
+            return chunk.text[at - chunk.start].unicode();
+        };
+        for (int lines = 0; m_wrapNext < count && lines < 1024; ++lines) {
+            qreal advance = 0;
+            bool plain = true;
+            while (position < length) {
+                unitAt(position);
+                const char16_t *const begin = chunk.text.utf16();
+                const char16_t *p = begin + (position - chunk.start);
+                const char16_t *const end = begin + chunk.text.size();
+                while (p < end && char16_t(*p - 0x20) < 0x5f && advance <= limit)
+                    advance += m_asciiAdvance[*p++];
+                position = chunk.start + (p - begin);
+                if (p < end) {
+                    plain = *p == u'\n' || *p == u'\r';
+                    break;
+                }
             }
+            if (plain && advance <= limit) {
+                m_rowTable.set(m_wrapNext, 1, true);
+                // Past the line break, a CRLF as one.
+                if (position < length && unitAt(position++) == u'\r' && position < length && unitAt(position) == u'\n')
+                    ++position;
+            } else {
+                if (!wrapLine(m_wrapNext, outOfTime))
+                    break;
+                position = -1;
+            }
+            ++m_wrapNext;
+            if (position < 0 || m_wrapNext >= count || m_rowTable.known(m_wrapNext))
+                break;
         }
-        updateRowCount(m_wrapNext);
     }
     syncScrollBar();
 }
@@ -752,7 +1034,6 @@ void TextView::paintEvent(QPaintEvent *)
 {
     if (m_layoutWidth != viewport()->width())
         invalidateLayouts();
-    clampTop();
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), palette().base());
     painter.setPen(palette().color(QPalette::Text));
@@ -760,19 +1041,31 @@ void TextView::paintEvent(QPaintEvent *)
     const qsizetype selFrom = selStart();
     const qsizetype selTo = selFrom + selLength();
     const Row caret = rowOf(m_caret);
+    // Where a drop would put the text, in no line while nothing is dragged over the view.
+    const Row dropCaret = m_dropCaret >= 0 ? rowOf(m_dropCaret) : Row { -1, -1, 0 };
+    const Row top = topRow();
     const qreal height = viewport()->height();
-    Row row = m_top;
+    Row row = top;
     qreal y = 0;
     bool more = true;
+    m_caretWasShown = false;
     while (more && y < height) {
         QTextLayout &layout = layoutOf(row.line, row.segment);
         const Segment &segment = line(row.line).segments[row.segment];
         const qsizetype segmentStart = m_store.lineStart(row.line) + segment.from;
-        const QPointF origin(margin, y - layout.lineAt(row.row).y());
+        const qreal firstY = layout.lineAt(row.row).y();
+        const QPointF origin(margin, y - firstY);
+        // Only the rows of this piece: its layout may hold the start of the next.
+        const QTextLine lastRow = layout.lineAt(segment.rows - 1);
+        const qreal bottom = y + lastRow.y() + lastRow.height() - firstY;
 
         QList<QTextLayout::FormatRange> selections;
         const qsizetype from = std::max(selFrom, segmentStart);
-        const qsizetype to = std::min(selTo, segmentStart + segment.length);
+        qsizetype to = std::min(selTo, segmentStart + segment.length);
+        // A selected line break shows as a highlight past the line's last character: the
+        // layout draws one for a range that runs on beyond its text.
+        if (segment.from + segment.length == line(row.line).length && selTo > segmentStart + segment.length)
+            ++to;
         if (from < to) {
             QTextLayout::FormatRange range;
             range.start = int(from - segmentStart);
@@ -781,32 +1074,52 @@ void TextView::paintEvent(QPaintEvent *)
             range.format.setForeground(palette().brush(QPalette::HighlightedText));
             selections.append(range);
         }
-        layout.draw(&painter, origin, selections, QRectF(viewport()->rect()));
-        if (caret.line == row.line && caret.segment == row.segment && m_caretShown && hasFocus())
-            layout.drawCursor(&painter, origin, int(m_caret - segmentStart), 1);
+        layout.draw(&painter, origin, selections, QRectF(0, y + 0.5, viewport()->width(), bottom - y - 1));
+        if (caret.line == row.line && caret.segment == row.segment) {
+            m_caretWasShown
+                = m_caretWasShown || (caret.row >= row.row && y + layout.lineAt(caret.row).y() - firstY < height);
+            if (m_caretShown && hasFocus() && (m_preedit.isEmpty() || m_preeditCaret >= 0))
+                layout.drawCursor(&painter, origin, caretInLayout(segmentStart), 1);
+        }
+        if (dropCaret.line == row.line && dropCaret.segment == row.segment && m_dropCaret <= m_store.length())
+            layout.drawCursor(&painter, origin, int(m_dropCaret - segmentStart), 1);
 
-        // On to the first row of the next segment.
-        const int rows = layout.lineCount();
-        y += layout.lineAt(rows - 1).y() + layout.lineAt(rows - 1).height() - layout.lineAt(row.row).y();
-        row.row = rows - 1;
+        // On to the first row of the next piece.
+        y = bottom;
+        row.row = segment.rows - 1;
         more = nextRow(row);
     }
 
-    // Forget the layouts of lines far from the screen.
+    // Forget the layouts of lines far from the screen; a long line keeps its pieces.
     const qsizetype keep = 4 * qsizetype(visibleRows()) + 64;
     if (qsizetype(m_lines.size()) > 2 * keep) {
         for (auto it = m_lines.begin(); it != m_lines.end();) {
-            if (std::abs(it->first - m_top.line) > keep && std::abs(it->first - caret.line) > keep)
-                it = m_lines.erase(it);
-            else
+            if (std::abs(it->first - top.line) <= keep || std::abs(it->first - caret.line) <= keep) {
                 ++it;
+            } else if (it->second.segments.size() > 1) {
+                for (Segment &segment : it->second.segments)
+                    segment.layout.reset();
+                ++it;
+            } else {
+                it = m_lines.erase(it);
+            }
         }
     }
-    for (qsizetype index : { m_top.line, caret.line }) {
-        std::vector<Segment> &segments = line(index).segments;
-        for (qsizetype k = 0; k < qsizetype(segments.size()); ++k) {
-            if (std::abs(k - m_top.segment) > 4 && std::abs(k - caret.segment) > 4)
-                segments[k].layout.reset();
+    // In the lines of the top and of the caret, only the pieces near those on screen and
+    // near the caret keep their layouts.
+    const auto near = [&](qsizetype index, qsizetype k) {
+        const bool shown = (index > top.line || (index == top.line && k >= top.segment - 2))
+            && (index < row.line || (index == row.line && k <= row.segment + 2));
+        return shown || (index == caret.line && std::abs(k - caret.segment) <= 2);
+    };
+    if (m_layoutsMade >= m_nextSweep) {
+        m_nextSweep = m_layoutsMade + sweepEvery;
+        for (const qsizetype index : { top.line, caret.line }) {
+            std::vector<Segment> &segments = line(index).segments;
+            for (qsizetype k = 0; k < qsizetype(segments.size()); ++k) {
+                if (!near(index, k))
+                    segments[k].layout.reset();
+            }
         }
     }
 }
@@ -816,6 +1129,9 @@ void TextView::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     if (m_layoutWidth != viewport()->width())
         invalidateLayouts();
+    // The caret stays on screen when it was, whatever the rows it now takes.
+    if (m_caretWasShown)
+        ensureCaretVisible();
     else
         syncScrollBar();
 }
@@ -823,8 +1139,11 @@ void TextView::resizeEvent(QResizeEvent *event)
 void TextView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         invalidateLayouts();
+        if (m_caretWasShown)
+            ensureCaretVisible();
+    }
 }
 
 // ---- Caret and selection ----
@@ -908,6 +1227,7 @@ void TextView::moveCaret(qsizetype position, bool select, bool keepX)
         m_desiredX = -1;
     restartBlink();
     ensureCaretVisible();
+    updateMicroFocus();
     if (oldAnchor != m_anchor || oldCaret != m_caret)
         emit selectionChanged();
     if (!heard())
@@ -966,7 +1286,9 @@ bool TextView::moveByKey(QKeyEvent *event)
             keepX = true;
             if (page) {
                 // The page moves with the caret, so the caret keeps its place on screen.
-                for (int i = 0; i < moved && (down ? nextRow(m_top) : previousRow(m_top)); ++i) { }
+                Row top = topRow();
+                for (int i = 0; i < moved && (down ? nextRow(top) : previousRow(top)); ++i) { }
+                setTop(top);
             }
             break;
         }
@@ -1003,63 +1325,57 @@ std::pair<qsizetype, qsizetype> TextView::linesTouched(qsizetype position, qsize
 
 void TextView::edit(qsizetype position, qsizetype length, QStringView text, EditKind kind)
 {
-    const qsizetype edited = m_store.lineOfPosition(position);
-    const auto [first, last] = linesTouched(position, length);
-    const qsizetype offset = position - m_store.lineStart(edited);
-    const qsizetype linesBefore = m_store.lineCount();
-    // A long line edited in one place keeps the layouts of its segments before the edit.
-    std::optional<Line> kept;
-    if (first == last) {
-        if (auto found = m_lines.find(edited); found != m_lines.end() && found->second.segments.size() > 1)
-            kept = std::move(found->second);
-    }
     // What a screen reader is told the edit took out: read only while one listens.
     const QString removed = heard() ? m_store.text(position, length) : QString();
-    const qsizetype untouched = m_store.length() - std::clamp<qsizetype>(length, 0, m_store.length() - position);
+    Change change = beginChange(position, length);
     m_history.edit(position, length, text, kind);
-    afterStoreChange(first, last, linesBefore);
-    announceEdit(position, removed, m_store.length() - untouched);
-    if (kept && m_store.lineCount() == linesBefore) {
-        // An edit right at a segment's start may move the end of the segment before.
-        const qsizetype segment = offset / segmentLength;
-        resegment(edited, *kept, offset > segment * segmentLength ? segment : std::max<qsizetype>(0, segment - 1));
-        m_lines[edited] = std::move(*kept);
-        updateRowCount(edited);
-    }
+    endChange(change, text.size());
+    announceEdit(position, removed, text.size());
 }
 
-void TextView::afterStoreChange(qsizetype first, qsizetype last, qsizetype linesBefore)
+TextView::Change TextView::beginChange(qsizetype position, qsizetype length)
 {
-    const qsizetype delta = m_store.lineCount() - linesBefore;
+    rowTable();
+    Change change;
+    change.position = position;
+    change.removed = std::clamp<qsizetype>(length, 0, m_store.length() - position);
+    std::tie(change.first, change.last) = linesTouched(position, change.removed);
+    change.linesBefore = m_store.lineCount();
+    // A long line keeps the layouts of its pieces away from the edit. (At the start of a
+    // line after the first, the edit may join the line break before: the line goes.)
+    const qsizetype edited = m_store.lineOfPosition(position);
+    change.offset = position - m_store.lineStart(edited);
+    if (auto found = m_lines.find(edited);
+        (change.offset > 0 || edited == 0) && found != m_lines.end() && found->second.segments.size() > 1)
+        change.kept = std::move(found->second);
+    return change;
+}
+
+void TextView::endChange(Change &change, qsizetype added)
+{
+    const qsizetype delta = m_store.lineCount() - change.linesBefore;
     std::unordered_map<qsizetype, Line> kept;
     for (auto &[index, entry] : m_lines) {
-        if (index < first)
+        if (index < change.first)
             kept.emplace(index, std::move(entry));
-        else if (index > last)
+        else if (index > change.last)
             kept.emplace(index + delta, std::move(entry));
     }
     m_lines = std::move(kept);
-
-    if (delta == 0) {
-        for (qsizetype i = first; i <= last; ++i) {
-            if (m_blockRowsValid)
-                m_blockRows[i / rowBlock] += 1 - m_rows[i];
-            m_rows[i] = 1;
-            m_rowKnown[i] = false;
-        }
-    } else {
-        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
-        m_rows.insert(m_rows.begin() + first, last - first + 1 + delta, 1);
-        m_rowKnown.erase(m_rowKnown.begin() + first, m_rowKnown.begin() + last + 1);
-        m_rowKnown.insert(m_rowKnown.begin() + first, last - first + 1 + delta, false);
-        m_blockRowsValid = false;
+    const qsizetype touched = change.last - change.first + 1;
+    m_rowTable.replace(change.first, touched, touched + delta);
+    if (change.kept) {
+        editLine(change.first, *change.kept, change, added);
+        m_lines[change.first] = std::move(*change.kept);
+        updateRowCount(change.first);
     }
 
-    if (m_top.line > last)
-        m_top.line += delta;
-    else if (m_top.line >= first && delta != 0)
-        m_top = { std::min(m_top.line, last + delta), 0, 0 };
-    scheduleWrap(first);
+    // The top row stays on the text it showed.
+    if (m_topStart >= change.position + change.removed)
+        m_topStart += added - change.removed;
+    else if (m_topStart > change.position)
+        m_topStart = change.position;
+    scheduleWrap(change.first);
     emit textChanged();
 }
 
@@ -1107,8 +1423,9 @@ void TextView::replaceSelection(QStringView text, EditKind kind)
     const qsizetype start = selStart();
     edit(start, selLength(), text, kind);
     // A CR put in front of an LF makes one CRLF with it: the caret goes after the break.
+    // A deletion that brings a CR and an LF together leaves the caret before the break.
     const qsizetype end = start + text.size();
-    moveCaret(snap(end) == end ? end : end + 1, false);
+    moveCaret(snap(end) == end || !text.endsWith(u'\r') ? snap(end) : end + 1, false);
 }
 
 bool TextView::editByKey(QKeyEvent *event)
@@ -1121,7 +1438,7 @@ bool TextView::editByKey(QKeyEvent *event)
         else if (m_caret > 0) {
             const qsizetype from = previousCodePoint(m_caret);
             edit(from, m_caret - from, {}, EditKind::Erasing);
-            moveCaret(from, false);
+            moveCaret(snap(from), false);
         }
         return true;
     }
@@ -1131,7 +1448,7 @@ bool TextView::editByKey(QKeyEvent *event)
         else if (m_caret < m_store.length()) {
             const qsizetype to = nextPosition(m_caret, false);
             edit(m_caret, to - m_caret, {}, EditKind::Erasing);
-            moveCaret(m_caret, false);
+            moveCaret(snap(m_caret), false);
         }
         return true;
     }
@@ -1185,14 +1502,15 @@ void TextView::redo()
 
 void TextView::takeStep(UndoHistory::Span span, const std::function<std::optional<qsizetype>()> &step)
 {
-    const auto [first, last] = linesTouched(span.position, span.length);
-    const qsizetype linesBefore = m_store.lineCount();
     const QString removed = heard() ? m_store.text(span.position, span.length) : QString();
-    const qsizetype kept = m_store.length() - span.length;
+    Change change = beginChange(span.position, span.length);
+    const qsizetype kept = m_store.length() - change.removed;
     if (const std::optional<qsizetype> caret = step()) {
-        afterStoreChange(first, last, linesBefore);
+        endChange(change, m_store.length() - kept);
         announceEdit(span.position, removed, m_store.length() - kept);
         moveCaret(snap(*caret), false);
+    } else if (change.kept) {
+        m_lines[change.first] = std::move(*change.kept);
     }
 }
 
@@ -1272,7 +1590,11 @@ bool TextView::isReserved(const QKeyEvent *event) const
 
 bool TextView::handlesKey(const QKeyEvent *event) const
 {
-    if (isTypedText(event) || isRedoKey(event) || event->key() == Qt::Key_Backspace)
+    // Text typed with Alt is a menu's access key first (Alt+F opens File); it is typed
+    // only when no shortcut takes it.
+    if (isTypedText(event) && !(event->modifiers() & Qt::AltModifier))
+        return true;
+    if (isRedoKey(event) || event->key() == Qt::Key_Backspace)
         return true;
     for (const Move &move : moves) {
         if (event->matches(move.move) || event->matches(move.select))
@@ -1351,15 +1673,49 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         event->ignore();
         return;
     }
+    const qsizetype base = inputMethodStretch().first;
     if (event->replacementLength() > 0 || !event->commitString().isEmpty()) {
-        if (event->replacementLength() > 0 && m_anchor == m_caret) {
-            m_anchor = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_store.length());
-            moveCaret(std::clamp<qsizetype>(m_anchor + event->replacementLength(), 0, m_store.length()), true);
+        // The selection goes, then the replacement, counted from where the selection
+        // started, takes the commit string: all one edit, keeping the text between them.
+        const qsizetype at = selStart();
+        const qsizetype selected = selLength();
+        const qsizetype length = m_store.length();
+        const qsizetype replaceFrom = std::clamp<qsizetype>(at + event->replacementStart(), 0, length - selected);
+        const qsizetype replaceTo
+            = std::clamp<qsizetype>(replaceFrom + event->replacementLength(), replaceFrom, length - selected);
+        const qsizetype from = std::min(replaceFrom, at);
+        const qsizetype to = std::max(replaceTo, at) + selected;
+        const QString after = replaceFrom > at ? m_store.text(at + selected, replaceFrom - at) : QString();
+        const QString before = replaceTo < at ? m_store.text(replaceTo, at - replaceTo) : QString();
+        if (to > from || !event->commitString().isEmpty()) {
+            edit(from, to - from, after + event->commitString() + before, EditKind::Typing);
+            const qsizetype end = replaceFrom > at ? at : from + event->commitString().size();
+            moveCaret(snap(end) == end ? end : end + 1, false);
         }
-        replaceSelection(event->commitString(), EditKind::Typing);
     }
-    if (event->preeditString() != m_preedit) {
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type != QInputMethodEvent::Selection)
+            continue;
+        // Set in the terms of the stretch the input method was told about.
+        const qsizetype anchor = std::clamp<qsizetype>(base + attribute.start, 0, m_store.length());
+        m_anchor = snap(anchor);
+        moveCaret(snap(std::clamp<qsizetype>(anchor + attribute.length, 0, m_store.length())), true);
+    }
+    // The caret shows inside the text being composed, where the input method puts it,
+    // and the text in the formats it gives (an underline, the part being converted).
+    m_preeditCaret = int(event->preeditString().size());
+    QList<QTextLayout::FormatRange> formats;
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor)
+            m_preeditCaret = attribute.length > 0 ? attribute.start : -1;
+        const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
+        if (attribute.type == QInputMethodEvent::TextFormat && format.isValid())
+            formats.append({ attribute.start, attribute.length, format });
+    }
+    viewport()->update();
+    if (event->preeditString() != m_preedit || formats != m_preeditFormats) {
         m_preedit = event->preeditString();
+        m_preeditFormats = std::move(formats);
         const Row caret = rowOf(m_caret);
         line(caret.line).segments[caret.segment].layout.reset();
         viewport()->update();
@@ -1367,39 +1723,83 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
+// The caret's place in the layout of the segment that starts at segmentStart: inside
+// the text being composed, if any.
+int TextView::caretInLayout(qsizetype segmentStart) const
+{
+    return int(m_caret - segmentStart) + (m_preedit.isEmpty() ? 0 : std::max(0, m_preeditCaret));
+}
+
+std::pair<qsizetype, qsizetype> TextView::inputMethodStretch() const
+{
+    const qsizetype index = m_store.lineOfPosition(m_caret);
+    const qsizetype lineStart = m_store.lineStart(index);
+    qsizetype from = std::max(lineStart, m_caret - inputMethodReach);
+    qsizetype to = std::min(lineEnd(index), m_caret + inputMethodReach);
+    // Neither end cuts a surrogate pair in two.
+    if (from > lineStart && m_store.text(from, 1).front().isLowSurrogate())
+        ++from;
+    if (to > m_caret && m_store.text(to - 1, 1).front().isHighSurrogate())
+        --to;
+    return { from, to };
+}
+
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const Row caret = rowOf(m_caret);
-    const Segment &segment = line(caret.line).segments[caret.segment];
-    const qsizetype segmentStart = m_store.lineStart(caret.line) + segment.from;
     switch (query) {
     case Qt::ImEnabled:
-        return true;
+        return !m_locked;
+    case Qt::ImReadOnly:
+        return m_locked;
     case Qt::ImHints:
-        return int(Qt::ImhMultiLine);
+        return int(inputMethodHints() | Qt::ImhMultiLine);
     case Qt::ImFont:
         return font();
     case Qt::ImCursorRectangle:
     case Qt::ImAnchorRectangle: {
+        // The caret's place in widget coordinates; nothing while it is off screen.
         const qsizetype position = query == Qt::ImCursorRectangle ? m_caret : m_anchor;
-        qreal top = 0;
-        Row row = m_top;
-        int guard = visibleRows() + 1;
-        while (!(row == rowOf(position)) && guard-- > 0) {
-            top += layoutOf(row.line, row.segment).lineAt(row.row).height();
-            if (!nextRow(row))
-                break;
+        const QRect box = characterRect(position);
+        if (box.isNull())
+            return QRect();
+        qreal x = xOf(position);
+        if (position == m_caret && !m_preedit.isEmpty()) {
+            const Row row = rowOf(m_caret);
+            const qsizetype segmentStart = m_store.lineStart(row.line) + line(row.line).segments[row.segment].from;
+            x = margin + layoutOf(row.line, row.segment).lineAt(row.row).cursorToX(caretInLayout(segmentStart));
         }
-        return QRectF(xOf(position), top, 1, rowHeight()).translated(viewport()->pos()).toRect();
+        return QRectF(x, box.top(), 1, box.height()).translated(viewport()->pos()).toRect();
     }
+    case Qt::ImTextBeforeCursor: {
+        // As much before (after) the caret as an input method is told about on its line,
+        // here across line breaks, as Qt's text fields do.
+        qsizetype from = std::max<qsizetype>(0, m_caret - inputMethodReach);
+        if (from > 0 && (m_store.text(from, 1).front().isLowSurrogate() || snap(from) != from))
+            ++from;
+        return m_store.text(from, m_caret - from);
+    }
+    case Qt::ImTextAfterCursor: {
+        qsizetype to = std::min(m_store.length(), m_caret + inputMethodReach);
+        if (to > m_caret && to < m_store.length()
+            && (m_store.text(to - 1, 1).front().isHighSurrogate() || snap(to) != to))
+            --to;
+        return m_store.text(m_caret, to - m_caret);
+    }
+    default:
+        break;
+    }
+    const auto [from, to] = inputMethodStretch();
+    const qsizetype caret = m_caret - from;
+    const qsizetype anchor = std::clamp<qsizetype>(m_anchor - from, 0, to - from);
+    switch (query) {
     case Qt::ImSurroundingText:
-        return m_store.text(segmentStart, segment.length);
+        return m_store.text(from, to - from);
     case Qt::ImCursorPosition:
-        return int(m_caret - segmentStart);
+        return int(caret);
     case Qt::ImAnchorPosition:
-        return int(std::clamp<qsizetype>(m_anchor - segmentStart, 0, segment.length));
+        return int(anchor);
     case Qt::ImCurrentSelection:
-        return selText();
+        return m_store.text(from + std::min(caret, anchor), std::abs(caret - anchor));
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
@@ -1434,6 +1834,12 @@ void TextView::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    if (!(event->modifiers() & Qt::ShiftModifier) && onSelection(event->position())) {
+        m_mightDrag = true;
+        m_pressPoint = event->position();
+        event->accept();
+        return;
+    }
     moveCaret(position, event->modifiers() & Qt::ShiftModifier);
     m_dragging = true;
     event->accept();
@@ -1441,24 +1847,42 @@ void TextView::mousePressEvent(QMouseEvent *event)
 
 void TextView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    event->accept();
+    if (m_mightDrag) {
+        if ((event->position() - m_pressPoint).manhattanLength() > QApplication::startDragDistance()) {
+            m_mightDrag = false;
+            startDrag();
+        }
+        return;
+    }
+    if (!m_dragging)
         return;
     QPointF point = event->position();
-    // Beyond the edge the view scrolls towards the pointer.
-    QScrollBar *bar = verticalScrollBar();
-    if (point.y() < 0)
-        bar->setValue(bar->value() - 1);
-    else if (point.y() > viewport()->height())
-        bar->setValue(bar->value() + 1);
-    point.setY(std::clamp<qreal>(point.y(), 0, viewport()->height() - 1));
+    // Beyond the edge the view scrolls towards the pointer, on a timer, while it stays.
+    autoScrollTowards(point);
+    extendSelectionTo(point);
+}
+
+void TextView::extendSelectionTo(QPointF point)
+{
+    // Beyond an edge the selection ends on the first or the last whole line on screen.
+    const qreal bottom = std::min<qreal>(viewport()->height(), visibleRows() * rowHeight()) - 1;
+    point.setY(std::clamp<qreal>(point.y(), 0, bottom));
     moveCaret(snap(positionAt(point)), true);
-    event->accept();
 }
 
 void TextView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton && m_mightDrag) {
+        // A click inside the selection, without a drag, places the caret.
+        m_mightDrag = false;
+        moveCaret(snap(positionAt(event->position())), false);
+    }
     if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
+        m_autoScroll.stop();
         updatePrimarySelection();
     }
     event->accept();
@@ -1478,6 +1902,163 @@ void TextView::mouseDoubleClickEvent(QMouseEvent *event)
     m_tripleClick.start(QApplication::doubleClickInterval(), this);
     m_dragging = false;
     event->accept();
+}
+
+// ---- Drag and drop ----
+
+void TextView::setDragRunner(DragRunner runner)
+{
+    dragRunner = runner;
+}
+
+// Whether point is on selected text, the drawn break after it included.
+bool TextView::onSelection(QPointF point) const
+{
+    if (m_anchor == m_caret)
+        return false;
+    const qsizetype position = positionOnScreen(point.toPoint());
+    if (position < selStart() || position > selStart() + selLength())
+        return false;
+    // The point is on the character before the position or on the one after it.
+    const auto on = [&point, this](qsizetype character) {
+        return characterRect(character).adjusted(-1, 0, 1, 0).contains(point.toPoint());
+    };
+    return on(std::max(selStart(), previousCodePoint(position)))
+        || (position < selStart() + selLength() && on(position));
+}
+
+void TextView::startDrag()
+{
+    const Range dragged { selStart(), selStart() + selLength() };
+    auto *data = new QMimeData;
+    data->setText(selText());
+    QPointer<QDrag> drag = new QDrag(this);
+    drag->setMimeData(data);
+    // Locked text can be copied out, not moved.
+    const Qt::DropActions actions = m_locked ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+    const Qt::DropAction proposed = m_locked ? Qt::CopyAction : Qt::MoveAction;
+    m_dragged = dragged;
+    const Qt::DropAction done = dragRunner ? dragRunner(drag, actions, proposed) : drag->exec(actions, proposed);
+    // A drop on this view has moved the text itself; a move elsewhere takes it out here.
+    if (done == Qt::MoveAction && m_dragged && !m_locked) {
+        edit(dragged.from, dragged.to - dragged.from, {}, EditKind::Other);
+        moveCaret(snap(dragged.from), false);
+    }
+    m_dragged.reset();
+    if (drag)
+        drag->deleteLater();
+}
+
+bool TextView::acceptsDrop(const QMimeData *data) const
+{
+    return !m_locked && !m_load && data && data->hasText();
+}
+
+void TextView::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void TextView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!acceptsDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    const qsizetype at = snap(positionAt(event->position()));
+    if (at != m_dropCaret) {
+        m_dropCaret = at;
+        viewport()->update();
+    }
+    autoScrollTowards(event->position());
+    event->acceptProposedAction();
+}
+
+void TextView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_dropCaret = -1;
+    m_autoScroll.stop();
+    viewport()->update();
+    event->accept();
+}
+
+void TextView::dropEvent(QDropEvent *event)
+{
+    m_dropCaret = -1;
+    m_autoScroll.stop();
+    viewport()->update();
+    if (!acceptsDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    const qsizetype at = snap(positionAt(event->position()));
+    const std::optional<Range> dragged = std::exchange(m_dragged, std::nullopt);
+    const bool move = dragged && event->dropAction() == Qt::MoveAction;
+    // A drop back inside the dragged text changes nothing, nor does a move to either
+    // of its ends.
+    const bool inside = dragged && at >= dragged->from && at <= dragged->to;
+    if (inside && (move || (at > dragged->from && at < dragged->to))) {
+        event->acceptProposedAction();
+        return;
+    }
+    if (move) {
+        moveText(dragged->from, dragged->to, at);
+    } else if (const QString text = event->mimeData()->text(); !text.isEmpty()) {
+        m_anchor = m_caret = at;
+        replaceSelection(text, EditKind::Other);
+    }
+    event->acceptProposedAction();
+}
+
+// Moves the text from..to to at, outside it, as one edit of the stretch between them.
+void TextView::moveText(qsizetype from, qsizetype to, qsizetype at)
+{
+    const QString moved = m_store.text(from, to - from);
+    qsizetype end = 0;
+    if (at > to) {
+        edit(from, at - from, m_store.text(to, at - to) + moved, EditKind::Other);
+        end = at;
+    } else {
+        edit(at, to - at, moved + m_store.text(at, from - at), EditKind::Other);
+        end = at + moved.size();
+    }
+    moveCaret(snap(end) == end ? end : end + 1, false);
+}
+
+// Starts or stops the scrolling for a pointer at point: a selection drag scrolls while
+// it is beyond the top or bottom edge, a drag over the view while it is near one.
+void TextView::autoScrollTowards(QPointF point)
+{
+    m_autoScrollPoint = point;
+    const qreal band = m_dragging ? 0 : std::min<qreal>(viewport()->height() / 3.0, 20);
+    const bool scrolls = point.y() < band || point.y() >= viewport()->height() - band;
+    if (!scrolls)
+        m_autoScroll.stop();
+    else if (!m_autoScroll.isActive())
+        m_autoScroll.start(100, Qt::PreciseTimer, this);
+}
+
+void TextView::autoScrollStep()
+{
+    const qreal band = m_dragging ? 0 : std::min<qreal>(viewport()->height() / 3.0, 20);
+    const qreal above = band - m_autoScrollPoint.y();
+    const qreal below = m_autoScrollPoint.y() - (viewport()->height() - 1 - band);
+    const qreal distance = std::max(above, below);
+    if (distance <= 0 || (!m_dragging && m_dropCaret < 0)) {
+        m_autoScroll.stop();
+        return;
+    }
+    // One display line a step, the steps quicker the further out the pointer is.
+    const qreal far = std::max<qreal>(distance, 7);
+    m_autoScroll.start(int(4900 / (far * far)), Qt::PreciseTimer, this);
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + (above > below ? -1 : 1));
+    if (m_dragging) {
+        extendSelectionTo(m_autoScrollPoint);
+    } else {
+        m_dropCaret = snap(positionAt(m_autoScrollPoint));
+        viewport()->update();
+    }
 }
 
 // ---- Focus and the caret's blink ----
@@ -1514,6 +2095,8 @@ void TextView::timerEvent(QTimerEvent *event)
         viewport()->update();
     } else if (event->timerId() == m_tripleClick.timerId()) {
         m_tripleClick.stop();
+    } else if (event->timerId() == m_autoScroll.timerId()) {
+        autoScrollStep();
     } else {
         QAbstractScrollArea::timerEvent(event);
     }

@@ -7,6 +7,7 @@
 #include "platform/text_area.h"
 #include "platform/text_loader.h"
 #include "textview/reserved_shortcuts.h"
+#include "textview/row_table.h"
 #include "textview/text_store.h"
 #include "textview/undo_history.h"
 
@@ -16,6 +17,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPointer>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <array>
@@ -26,8 +28,8 @@
 #include <vector>
 
 class QAccessibleEvent;
+class QDrag;
 class QMenu;
-class QTextLayout;
 
 namespace scribix::textview {
 
@@ -38,18 +40,23 @@ namespace scribix::textview {
 // Positions (caret, selection) count UTF-16 units of the store's exact string, so a CRLF
 // counts 2; the caret never stops between its CR and its LF.
 //
-// A line longer than segmentLength is laid out in segments of about that size, each
-// starting a display line of its own, so that a line of millions of characters costs
-// only the segments on screen; Home, End and the caret keys still walk it as one line.
+// A line longer than segmentLength is laid out in pieces of about that size, so that a
+// line of millions of characters costs only the pieces on screen. Each piece starts where
+// a row of one layout of the whole line would start, and the next starts at the start of
+// its last row: the line wraps exactly as one layout of it would, with no break of the
+// view's own, and Home, End and the caret keys walk it as one line. Where those row
+// starts are not known yet (far into a long line, after a jump), a piece starts where
+// it is estimated to and the rows there may differ until the pass in idle time has laid
+// out the line from its start.
 //
 // The vertical scroll bar counts display lines. Lines not yet laid out count as one
-// (segments of a long line by their length) until a pass in idle time has laid out
-// every line at the current width.
+// (pieces of a long line by their length) until a pass in idle time has laid out every
+// line at the current width.
 class TextView : public QAbstractScrollArea, public platform::TextArea, public platform::TextLoader
 {
     Q_OBJECT
 public:
-    static constexpr qsizetype segmentLength = 2048;
+    static constexpr qsizetype segmentLength = 1024;
 
     explicit TextView(QWidget *parent = nullptr);
     ~TextView() override;
@@ -112,6 +119,8 @@ public:
     // nothing while locked.
     void replaceRange(qsizetype position, qsizetype length, QStringView text);
 
+    // The width lines wrap at: the viewport's, less the room at either side.
+    qreal wrapWidth() const;
     // Whether every line has been laid out at the current width, so that the scroll bar
     // covers the whole document exactly.
     bool wrapComplete() const;
@@ -128,12 +137,21 @@ public:
     // in the words (and language) of Qt's own text fields. The caller owns it.
     QMenu *createStandardContextMenu();
 
+    // Input methods are told about a stretch of the caret's line of at most
+    // inputMethodReach units on either side of the caret, never a whole long line; the
+    // positions and the selection they are given, and those they send back, are in that
+    // stretch's terms.
+    static constexpr qsizetype inputMethodReach = 1024;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // Where the views send their accessibility events (edits, caret and selection
     // moves): QAccessible::updateAccessibility unless set otherwise, which drops them
     // while no assistive technology is active. nullptr puts that back.
     static void setAccessibilitySink(void (*sink)(QAccessibleEvent *event));
+    // What runs a drag out of the views: QDrag::exec unless set otherwise. nullptr puts
+    // that back.
+    using DragRunner = Qt::DropAction (*)(QDrag *drag, Qt::DropActions actions, Qt::DropAction defaultAction);
+    static void setDragRunner(DragRunner runner);
 
 signals:
     void textChanged();
@@ -149,6 +167,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
@@ -157,37 +179,74 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    // One segment of a line: where it starts in the line, its layout while cached, and
+    // One piece of a line: where it starts in the line, its layout while cached, and
     // how many display lines it takes (-1 until it has been laid out).
     struct Segment {
         qsizetype from = 0;
         qsizetype length = 0;
         std::unique_ptr<QTextLayout> layout;
+        // Units of the line its layout holds from from: its own and some after them.
+        qsizetype laidOut = 0;
         int rows = -1;
+        // The rows it is counted as until laid out, from its length.
+        int estimate = 1;
+        // Whether it ends where its own layout starts a row: then the next piece starts
+        // at a row start of the whole line when this one does.
+        bool joined = false;
+        bool preedit = false;
     };
     struct Line {
-        qsizetype start = 0; // position in the store
         qsizetype length = 0; // without its line break
         std::vector<Segment> segments;
+        // How many pieces from the first on are known to start at a row start of the
+        // whole line.
+        qsizetype exact = 1;
+        // The direction of the whole line, in which the pieces after the first are laid
+        // out, and where its first strong character is.
+        std::optional<Qt::LayoutDirection> direction;
+        qsizetype directionAt = 0;
     };
-    // A display line: the line, the segment in it, and the row in that segment.
+    // A display line: the line, the piece in it, and the row in that piece.
     struct Row {
         qsizetype line = 0;
         qsizetype segment = 0;
         int row = 0;
         bool operator==(const Row &) const = default;
     };
+    // A change to the store about to be made: the lines it touches, and a long line's
+    // pieces, whose layouts before the change stay.
+    struct Change {
+        qsizetype position = 0;
+        qsizetype removed = 0;
+        qsizetype first = 0;
+        qsizetype last = 0;
+        qsizetype linesBefore = 0;
+        qsizetype offset = 0;
+        std::optional<Line> kept;
+    };
 
     // Lines and their layouts.
     Line &line(qsizetype index) const;
-    // Cuts line into segments again from segment from on, keeping those before.
-    void resegment(qsizetype index, Line &line, qsizetype from) const;
+    // Pieces of about segmentLength over [from, to) of the line that starts at lineStart.
+    std::vector<Segment> pieces(qsizetype lineStart, qsizetype from, qsizetype to) const;
     QTextLayout &layoutOf(qsizetype line, qsizetype segment) const;
-    std::unique_ptr<QTextLayout> makeLayout(const QString &text, int preeditAt = -1) const;
+    // Lays a piece out for the first time and decides its rows and where the next piece
+    // starts; only with restructure may pieces after it be replaced.
+    void settle(qsizetype index, Line &line, qsizetype segment, bool restructure) const;
+    void relayout(qsizetype index, Line &line, qsizetype segment) const;
+    bool holdsPreedit(qsizetype index, const Line &line, qsizetype segment) const;
+    int usedRows(const Line &line, const Segment &segment) const;
+    Qt::LayoutDirection directionOf(qsizetype index, Line &line) const;
+    void editLine(qsizetype index, Line &line, const Change &change, qsizetype added) const;
+    std::unique_ptr<QTextLayout> makeLayout(
+        const QString &text, int preeditAt = -1, Qt::LayoutDirection direction = Qt::LayoutDirectionAuto) const;
     int segmentRows(qsizetype line, qsizetype segment) const;
     int estimateRows(qsizetype length) const;
+    int countedRows(const Segment &segment) const;
     void invalidateLayouts();
     void updateRowCount(qsizetype line) const;
+    // The display lines per line, with the lines changed since counted.
+    RowTable &rowTable() const;
     qsizetype lineEnd(qsizetype line) const;
     qsizetype lineBreakLength(qsizetype line) const;
 
@@ -205,13 +264,14 @@ private:
     qreal rowHeight() const;
 
     // Scrolling.
-    qint64 rowsBefore(qsizetype line) const;
+    Row topRow() const;
+    void setTop(const Row &row);
     void syncScrollBar();
-    void clampTop();
     void ensureCaretVisible();
+    bool caretOnScreen() const;
     void scheduleWrap(qsizetype fromLine);
     void wrapSome(qint64 budgetNs);
-    bool fitsOneRow(qsizetype start, qsizetype length, qreal width) const;
+    bool wrapLine(qsizetype index, const std::function<bool()> &outOfTime);
 
     // Caret movement and editing.
     qsizetype snap(qsizetype position) const;
@@ -227,11 +287,23 @@ private:
     std::pair<qsizetype, qsizetype> linesTouched(qsizetype position, qsizetype length) const;
     void edit(qsizetype position, qsizetype length, QStringView text, EditKind kind);
     void takeStep(UndoHistory::Span span, const std::function<std::optional<qsizetype>()> &step);
-    void afterStoreChange(qsizetype position, qsizetype removedLines, qsizetype addedLines);
+    Change beginChange(qsizetype position, qsizetype length);
+    void endChange(Change &change, qsizetype added);
     void announceEdit(qsizetype position, const QString &removed, qsizetype insertedLength);
     void resetAfterNewText();
     void updatePrimarySelection() const;
     void restartBlink();
+    // Drag and drop.
+    bool onSelection(QPointF point) const;
+    void startDrag();
+    bool acceptsDrop(const QMimeData *data) const;
+    void moveText(qsizetype from, qsizetype to, qsizetype at);
+    void autoScrollTowards(QPointF point);
+    void autoScrollStep();
+    void extendSelectionTo(QPointF point);
+    // The stretch of text input methods are told about.
+    std::pair<qsizetype, qsizetype> inputMethodStretch() const;
+    int caretInLayout(qsizetype segmentStart) const;
     bool isReserved(const QKeyEvent *event) const;
     bool handlesKey(const QKeyEvent *event) const;
 
@@ -244,34 +316,55 @@ private:
     qreal m_desiredX = -1;
     QString m_enterBreak = QStringLiteral("\r\n");
     QString m_preedit;
+    // The caret's place in the text being composed, -1 where the input method hides it,
+    // and the formats of its parts, from the start of that text.
+    int m_preeditCaret = 0;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
     Alignment m_alignment = Left;
     bool m_locked = false;
     class Load;
     Load *m_load = nullptr;
     textview::ReservedShortcuts m_reserved;
 
-    // The first display line on screen.
-    Row m_top;
-    // Laid-out lines by index, cached until an edit or a width change touches them.
+    // Where the first display line on screen starts.
+    qsizetype m_topStart = 0;
+    // Laid-out lines by index, cached until an edit or a width change touches them; a
+    // long line's pieces stay (without their layouts) while it is away from the screen.
     mutable std::unordered_map<qsizetype, Line> m_lines;
-    // Display lines per line, as far as known; m_rowKnown tells which are exact.
-    mutable std::vector<int> m_rows;
-    mutable std::vector<bool> m_rowKnown;
-    // Sums of m_rows per block of lines, so that a line's first display line is found
-    // without adding up every line before it.
-    static constexpr qsizetype rowBlock = 1024;
-    mutable std::vector<qint64> m_blockRows;
-    mutable bool m_blockRowsValid = false;
+    // Display lines per line, as far as known.
+    mutable RowTable m_rowTable;
+    mutable std::vector<qsizetype> m_staleRows;
+    mutable qint64 m_layoutsMade = 0;
+    qint64 m_nextSweep = 0;
     qsizetype m_wrapNext = 0;
     QTimer m_wrapTimer;
+    // Whether the caret was on screen when the view was last drawn.
+    bool m_caretWasShown = false;
 
     QBasicTimer m_blink;
     bool m_caretShown = false;
     bool m_dragging = false;
+    // A press inside the selection: a drag of the selected text once the mouse moves far
+    // enough, a click that places the caret otherwise.
+    bool m_mightDrag = false;
+    QPointF m_pressPoint;
+    // The text this view is dragging out, while its drag runs.
+    struct Range {
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+    std::optional<Range> m_dragged;
+    // Where a drop over the view would put its text, -1 while nothing is dragged over it.
+    qsizetype m_dropCaret = -1;
+    // Scrolls while a selection is dragged beyond an edge, or a drag is held near one.
+    QBasicTimer m_autoScroll;
+    QPointF m_autoScrollPoint;
     QBasicTimer m_tripleClick;
     QPointF m_tripleClickPoint;
     qreal m_layoutWidth = -1;
     qreal m_charWidth = 1;
+    // Display lines a unit of text is estimated to take before it is laid out.
+    double m_rowsPerUnit = 0.01;
     // The advance of each printable ASCII character in the font.
     std::array<qreal, 128> m_asciiAdvance {};
     bool m_syncing = false;

@@ -25,12 +25,13 @@ QAccessibleInterface *textViewAccessible(const QString &className, QObject *obje
     return new TextViewAccessible(static_cast<TextView *>(object));
 }
 
-ExactTextAccessible::ExactTextAccessible(QWidget *widget)
-    : QAccessibleWidget(widget, QAccessible::EditableText)
+TextViewAccessible::TextViewAccessible(TextView *view)
+    : QAccessibleWidget(view, QAccessible::EditableText)
 {
+    view->m_heard = true;
 }
 
-void *ExactTextAccessible::interface_cast(QAccessible::InterfaceType type)
+void *TextViewAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface *>(this);
@@ -39,29 +40,29 @@ void *ExactTextAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
-QAccessible::State ExactTextAccessible::state() const
+QAccessible::State TextViewAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
     state.multiLine = true;
     state.selectableText = true;
-    state.readOnly = isLocked();
-    state.editable = !isLocked();
+    state.readOnly = view()->locked();
+    state.editable = !view()->locked();
     return state;
 }
 
-QString ExactTextAccessible::text(QAccessible::Text type) const
+QString TextViewAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value)
         return text(0, -1);
     return QAccessibleWidget::text(type);
 }
 
-void ExactTextAccessible::addSelection(int startOffset, int endOffset)
+void TextViewAccessible::addSelection(int startOffset, int endOffset)
 {
     setSelection(0, startOffset, endOffset);
 }
 
-QString ExactTextAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+QString TextViewAccessible::attributes(int offset, int *startOffset, int *endOffset) const
 {
     Q_UNUSED(offset);
     *startOffset = 0;
@@ -69,25 +70,14 @@ QString ExactTextAccessible::attributes(int offset, int *startOffset, int *endOf
     return {};
 }
 
-void ExactTextAccessible::deleteText(int startOffset, int endOffset)
+void TextViewAccessible::deleteText(int startOffset, int endOffset)
 {
     replaceText(startOffset, endOffset, QString());
 }
 
-void ExactTextAccessible::insertText(int offset, const QString &text)
+void TextViewAccessible::insertText(int offset, const QString &text)
 {
     replaceText(offset, offset, text);
-}
-
-TextViewAccessible::TextViewAccessible(TextView *view)
-    : ExactTextAccessible(view)
-{
-    view->m_heard = true;
-}
-
-bool TextViewAccessible::isLocked() const
-{
-    return view()->locked();
 }
 
 TextView *TextViewAccessible::view() const

@@ -19,36 +19,21 @@ QString spokenText(QString text);
 // QAccessible::installFactory.
 QAccessibleInterface *textViewAccessible(const QString &className, QObject *object);
 
-// What the accessible texts of the text area and of TextView do alike: role, state,
-// value and the editable calls, each given as a replacement of a range.
-class ExactTextAccessible : public QAccessibleWidget,
-                            public QAccessibleTextInterface,
-                            public QAccessibleEditableTextInterface
-{
-public:
-    explicit ExactTextAccessible(QWidget *widget);
-
-    void *interface_cast(QAccessible::InterfaceType type) override;
-    QAccessible::State state() const override;
-    // The value is the whole text, as text(0, -1) reads it.
-    QString text(QAccessible::Text type) const override;
-    using QAccessibleTextInterface::text;
-    void addSelection(int startOffset, int endOffset) override;
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
-    void deleteText(int startOffset, int endOffset) override;
-    void insertText(int offset, const QString &text) override;
-
-protected:
-    virtual bool isLocked() const = 0;
-};
-
 // A TextView as a screen reader meets it: the exact text, CRLF as its two characters,
 // read from the store a slice at a time; a line is the store's line, whatever its break.
 // Character boxes and positions at a point are known only for what is on screen.
-class TextViewAccessible final : public ExactTextAccessible
+class TextViewAccessible final : public QAccessibleWidget,
+                                 public QAccessibleTextInterface,
+                                 public QAccessibleEditableTextInterface
 {
 public:
     explicit TextViewAccessible(TextView *view);
+
+    void *interface_cast(QAccessible::InterfaceType type) override;
+    // Editable unless the view is locked.
+    QAccessible::State state() const override;
+    // The value is the whole text, as text(0, -1) reads it.
+    QString text(QAccessible::Text type) const override;
 
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
     int selectionCount() const override;
@@ -56,8 +41,7 @@ public:
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
-    // The text of a range, beside the base class's text by kind (name, value...).
-    using ExactTextAccessible::text;
+    // The text of a range, beside the text by kind (name, value...) above.
     QString text(int startOffset, int endOffset) const override;
     QString textBeforeOffset(
         int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const override;
@@ -70,10 +54,13 @@ public:
     int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
 
-    void replaceText(int startOffset, int endOffset, const QString &text) override;
+    void addSelection(int startOffset, int endOffset) override;
+    QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
-protected:
-    bool isLocked() const override;
+    // Each edit is a replacement of a range.
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString &text) override;
+    void replaceText(int startOffset, int endOffset, const QString &text) override;
 
 private:
     TextView *view() const;

@@ -5,7 +5,7 @@
 #include "app/command_line.h"
 
 #include "document/text_codec.h"
-#include "textview/plain_text_area.h"
+#include "textview/text_view.h"
 
 #include "scripted_message_box.h"
 #include "scripted_progress.h"
@@ -185,7 +185,7 @@ void TestCommandLine::opensTheFileOrStandardInput()
     const StandardInputFrom standardInput(input == Input::Pipe ? pipeEnds[0] : terminal);
 
     arguments.prepend(QStringLiteral("scribix"));
-    scribix::platform::PlainTextArea text;
+    scribix::textview::TextView text;
     ScriptedMessageBox messages;
     ScriptedProgress progress;
     QString written;

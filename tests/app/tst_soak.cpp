@@ -66,9 +66,11 @@ public:
 
 } // namespace
 
-// Ten thousand mixed commands through the main window's own handlers, real keys and
-// the clipboard, on files on disk, with colour schemes and the calculator's keys between: the text must stay exactly
-// what a plain string edited the same way says, and memory must level off once warmed up.
+// Ten thousand mixed commands through the main window's own handlers, real keys (undo
+// and redo among them) and the clipboard, on files on disk, with colour schemes and the
+// calculator's keys between: the text, the selection and each undo step must stay
+// exactly what a plain string edited the same way says, and memory must level off once
+// warmed up.
 class TestSoak : public QObject
 {
     Q_OBJECT
@@ -101,8 +103,8 @@ void TestSoak::tenThousandCommands()
     QWidget *typing = area.widget();
     QApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
 
-    // No history: ten thousand texts would weigh on the memory measured.
-    ExactText model(ExactText::History::None);
+    // Its steps go with each Open and New, as the text area's do.
+    ExactText model;
     QString clipboard = QStringLiteral("from elsewhere");
     scribix::calculator::CalculatorEngine reference;
     const auto run = [&](const char *item) {
@@ -121,17 +123,25 @@ void TestSoak::tenThousandCommands()
     QString command;
     for (int step = 1; step <= commands; ++step) {
         const int dice = int(random.bounded(100));
-        if (dice < 27) {
+        if (random.bounded(100) < 8) {
+            const bool back = random.bounded(3) > 0;
+            command = back ? QStringLiteral("Ctrl+Z") : QStringLiteral("Ctrl+Y");
+            QTest::keyClick(typing, back ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+            if (back)
+                model.undo();
+            else
+                model.redo();
+        } else if (dice < 27) {
             QString typed;
             for (int n = 1 + int(random.bounded(8)); n > 0; --n)
                 typed += QLatin1Char("abc xyz"[random.bounded(7)]);
             command = QStringLiteral("type \"%1\"").arg(typed);
             QTest::keyClicks(typing, typed);
-            model.replaceSelection(typed);
+            model.type(typed);
         } else if (dice < 34) {
             command = QStringLiteral("Enter");
             QTest::keyClick(typing, Qt::Key_Return);
-            model.replaceSelection(model.enter());
+            model.type(model.enter());
         } else if (dice < 47) {
             const qsizetype start = qsizetype(random.bounded(int(model.text().size()) + 3)) - 1;
             const qsizetype count = qsizetype(random.bounded(12));

@@ -9,7 +9,7 @@
 #include "platform/file_dialog.h"
 #include "platform/text_area.h"
 #include "platform/text_loader.h"
-#include "textview/plain_text_area.h"
+#include "textview/text_view.h"
 
 #include "fake_text_area.h"
 #include "scripted_file_chooser.h"
@@ -262,7 +262,7 @@ private:
     std::unique_ptr<platform::FileDialog> m_dialog;
     ScriptedMessageBox m_messages;
     ScriptedProgress m_progress;
-    std::unique_ptr<platform::PlainTextArea> m_text;
+    std::unique_ptr<textview::TextView> m_text;
 };
 
 void TestFileCommands::init()
@@ -273,7 +273,7 @@ void TestFileCommands::init()
     m_dialog = std::make_unique<platform::FileDialog>(*m_chooser, 1000);
     m_messages.clear();
     m_progress = ScriptedProgress();
-    m_text = std::make_unique<platform::PlainTextArea>();
+    m_text = std::make_unique<textview::TextView>();
 }
 
 void TestFileCommands::cleanup()
@@ -848,7 +848,7 @@ void TestFileCommands::cancelledOpenKeepsEverything()
     QCOMPARE(m_text->selStart(), 2);
     QCOMPARE(m_text->selLength(), 5);
     QCOMPARE(m_messages.shown().size(), 0);
-    m_text->document()->undo();
+    m_text->undo();
     QCOMPARE(m_text->text(), QStringLiteral("keep\r\nme"));
 
     open(path("big.txt"));

@@ -4,7 +4,7 @@
 
 #include "editing/edit_commands.h"
 
-#include "textview/plain_text_area.h"
+#include "textview/text_view.h"
 
 #include "fixed_clock.h"
 #include "recording_keystrokes.h"
@@ -51,7 +51,7 @@ void TestEditCommands::keysAndFocus()
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    auto *text = new platform::PlainTextArea(&window);
+    auto *text = new textview::TextView(&window);
     auto *elsewhere = new QLineEdit(&window);
     layout->addWidget(text);
     layout->addWidget(elsewhere);

@@ -5,7 +5,7 @@
 #include "editing/spell_check_command.h"
 
 #include "platform/automation.h"
-#include "textview/plain_text_area.h"
+#include "textview/text_view.h"
 
 #include "scripted_automation.h"
 
@@ -14,7 +14,7 @@
 using scribix::editing::checkSpelling;
 using scribix::platform::AutomationRegistry;
 using scribix::platform::AutomationValue;
-using scribix::platform::PlainTextArea;
+using scribix::textview::TextView;
 
 Q_DECLARE_METATYPE(AutomationValue)
 
@@ -35,14 +35,14 @@ private slots:
 private:
     void run();
 
-    std::unique_ptr<PlainTextArea> m_text;
+    std::unique_ptr<TextView> m_text;
     std::unique_ptr<ScriptedAutomation> m_server;
     std::unique_ptr<AutomationRegistry> m_registry;
 };
 
 void TestSpellCheckCommand::init()
 {
-    m_text = std::make_unique<PlainTextArea>();
+    m_text = std::make_unique<TextView>();
     m_server = std::make_unique<ScriptedAutomation>();
     m_registry = std::make_unique<AutomationRegistry>();
     m_server->registerIn(*m_registry, QStringLiteral("Word.Basic"));

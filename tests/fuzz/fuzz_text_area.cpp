@@ -2,12 +2,13 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// libFuzzer target: the text area on the offscreen platform, driven by an edit script
-// read from the input (texts set, selections, typed keys, Enter, deletions, clipboard,
-// input-method text, undo and redo, locking, caret moves), against a plain string
-// edited the same way. After every step the text area's exact text, its blocks, its
-// selection and the selected text must be what the string says.
-#include "textview/plain_text_area.h"
+// libFuzzer target: the text view on the offscreen platform, driven by an edit script
+// read from the input (texts set, long lines among them, selections, typed keys, Enter,
+// deletions, clipboard, input-method text, undo and redo, locking, caret moves), against
+// a plain string edited the same way, with the undo steps the view must make. After
+// every step the view's exact text, its selection and the selected text must be what
+// the string says; after an undo or a redo, exactly the step the string's history takes.
+#include "textview/text_view.h"
 
 #include "exact_text.h"
 #include "fuzz_bytes.h"
@@ -16,14 +17,12 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QTextDocument>
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 
-using scribix::platform::PlainTextArea;
-using scribix::platform::TextArea;
+using scribix::textview::TextView;
 
 namespace {
 
@@ -96,7 +95,7 @@ private:
             qPrintable(shown(m_model.text())));
     }
 
-    PlainTextArea m_area;
+    TextView m_area;
     ExactText m_model;
     int m_step = 0;
     QString m_operation;
@@ -116,16 +115,16 @@ void Run::undoOrRedo(bool back)
 {
     m_operation = back ? QStringLiteral("undo") : QStringLiteral("redo");
     key(Qt::Key_Z, back ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
-    const QString text = m_area.text();
-    if (!m_model.returnTo(text, back))
-        fail(QStringLiteral("a text never seen before: %1").arg(shown(text)));
-    adoptSelection();
+    if (back)
+        m_model.undo();
+    else
+        m_model.redo();
 }
 
 void Run::step(Script &script)
 {
     ++m_step;
-    switch (script.next(18)) {
+    switch (script.next(19)) {
     case 0: {
         const QString text = script.text(24);
         m_operation = QStringLiteral("set text %1").arg(shown(text));
@@ -151,7 +150,7 @@ void Run::step(Script &script)
         const QString typed = typeable[script.next(countOf(typeable))];
         m_operation = QStringLiteral("type %1").arg(shown(typed));
         key(typed == u"\t" ? Qt::Key_Tab : typed[0].toUpper().unicode(), Qt::NoModifier, typed);
-        m_model.replaceSelection(typed);
+        m_model.type(typed);
         break;
     }
     case 3: {
@@ -163,7 +162,7 @@ void Run::step(Script &script)
             key(Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
         else
             key(Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
-        m_model.replaceSelection(m_model.enter());
+        m_model.type(m_model.enter());
         break;
     }
     case 4:
@@ -233,7 +232,7 @@ void Run::step(Script &script)
         QInputMethodEvent event;
         event.setCommitString(composed);
         QApplication::sendEvent(&m_area, &event);
-        m_model.replaceSelection(composed);
+        m_model.type(composed);
         break;
     }
     case 14: {
@@ -249,30 +248,29 @@ void Run::step(Script &script)
         break;
     }
     case 15: {
-        // A word deletion takes away one run of characters and nothing else.
+        // A word deletion takes away the selection, or else one run of characters that
+        // ends (Ctrl+Backspace) or starts (Ctrl+Delete) at the caret, and nothing else.
         const bool back = script.next(2);
         m_operation = back ? QStringLiteral("Ctrl+Backspace") : QStringLiteral("Ctrl+Delete");
         const QString before = m_model.text();
         key(back ? Qt::Key_Backspace : Qt::Key_Delete, Qt::ControlModifier);
         const QString after = m_area.text();
-        qsizetype same = 0;
-        while (same < after.size() && same < before.size() && after[same] == before[same])
-            ++same;
         const qsizetype removed = before.size() - after.size();
-        if (removed < 0 || QStringView(before).sliced(same + removed) != QStringView(after).sliced(same)
-            || (m_model.locked() && removed > 0)) {
+        const qsizetype at = m_model.length() > 0 ? m_model.from() : back ? m_model.caret() - removed : m_model.caret();
+        if (removed < 0 || (m_model.locked() && removed > 0)
+            || (removed > 0 && QString(before).remove(at, removed) != after)
+            || (m_model.length() > 0 && !m_model.locked() && removed != m_model.length())) {
             fail(QStringLiteral("the word deletion left %1").arg(shown(after)));
         }
         if (removed > 0)
-            m_model.edit(after, same);
-        adoptSelection();
+            m_model.erase(at, removed);
         break;
     }
     case 16: {
         const int alignment = script.next(3);
         const int width = 40 + script.next() * 2;
         m_operation = QStringLiteral("align %1, width %2").arg(alignment).arg(width);
-        m_area.setAlignment(TextArea::Alignment(alignment));
+        m_area.setAlignment(TextView::Alignment(alignment));
         m_area.resize(width, 120);
         break;
     }
@@ -281,6 +279,15 @@ void Run::step(Script &script)
         key(Qt::Key_A, Qt::ControlModifier);
         m_model.selectAll();
         break;
+    case 18: {
+        // A line of up to 50 000 characters between short ones: the view lays out only
+        // what is on screen of it, yet keys and positions treat it as one line.
+        const QString text = script.text(6) + QString(script.next() * 200 + script.next(), u'w') + script.text(6);
+        m_operation = QStringLiteral("set a long line of %1").arg(text.size());
+        m_area.setText(text);
+        m_model.setText(text);
+        break;
+    }
     }
 }
 
@@ -289,8 +296,6 @@ void Run::check()
     const QString text = m_area.text();
     if (text != m_model.text())
         fail(QStringLiteral("text %1").arg(shown(text)));
-    if (m_area.document()->toRawText() != asBlocks(m_model.text()))
-        fail(QStringLiteral("the blocks shown are %1").arg(shown(m_area.document()->toRawText())));
     if (m_area.selStart() != m_model.from() || m_area.selLength() != m_model.length()) {
         fail(QStringLiteral("selection %1+%2, want %3+%4")
                  .arg(m_area.selStart())

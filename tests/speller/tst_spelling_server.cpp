@@ -7,7 +7,7 @@
 
 #include "editing/spell_check_command.h"
 #include "platform/automation.h"
-#include "textview/plain_text_area.h"
+#include "textview/text_view.h"
 
 #include "scripted_message_box.h"
 #include "scripted_spelling_dialog.h"
@@ -143,7 +143,7 @@ void TestSpellingServer::cleanup()
 
 QString TestSpellingServer::spellCheck(const QString &text)
 {
-    platform::PlainTextArea textArea;
+    textview::TextView textArea;
     textArea.setText(text);
     editing::checkSpelling(textArea, *m_registry, [] {});
     return textArea.text();
@@ -324,7 +324,7 @@ void TestSpellingServer::chosenLanguageIsKeptForTheRun()
     speller::SpellingServer server(lists, *m_dialog, *m_messageBox);
     platform::AutomationRegistry registry;
     server.registerIn(registry);
-    platform::PlainTextArea textArea;
+    textview::TextView textArea;
     const auto check = [&] {
         textArea.setText(QStringLiteral("le chat"));
         editing::checkSpelling(textArea, registry, [] {});
@@ -346,7 +346,7 @@ void TestSpellingServer::noDictionaryAtAll()
     speller::SpellingServer server(none, *m_dialog, *m_messageBox);
     platform::AutomationRegistry registry;
     server.registerIn(registry);
-    platform::PlainTextArea textArea;
+    textview::TextView textArea;
     textArea.setText(QStringLiteral("teh cat"));
     editing::checkSpelling(textArea, registry, [] {});
 

@@ -4,8 +4,8 @@
 
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 // The text area's exact text as a plain string, for the tests that edit one beside the
 // other and compare them after every step.
@@ -33,23 +33,6 @@ inline QString enterBreakFor(const QString &text)
     return QStringLiteral("\r\n");
 }
 
-// The blocks Qt must hold for an exact string: every line break read left to right
-// (CRLF as one) is one block separator.
-inline QString asBlocks(const QString &text)
-{
-    QString blocks;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const bool crlf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-        if (crlf || c == u'\r' || c == u'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1)
-            blocks += QChar::ParagraphSeparator;
-        else
-            blocks += text[i];
-        i += crlf;
-    }
-    return blocks;
-}
-
 // Readable in a failure message.
 inline QString shown(const QString &text)
 {
@@ -69,8 +52,14 @@ inline QString shown(const QString &text)
 
 // A plain string with a selection, edited the way the text area edits its exact text:
 // a CRLF and a surrogate pair are one character, the caret never stands inside one,
-// and a locked text takes no edit. With a history, it also knows every text an undo or
-// a redo may bring back.
+// and a locked text takes no edit.
+//
+// With a history it also keeps the undo steps the text area must make of the same edits:
+// a run of typed characters, each right after the one before, is one step (typing over a
+// selection starts one); a run of Backspace and Delete presses, each touching the text
+// erased before, is one step; a typed line break, a paste, a cut, a deleted selection and
+// anything else are a step each. undo() and redo() then say exactly which text comes back
+// and where the caret goes.
 class ExactText
 {
 public:
@@ -91,14 +80,16 @@ public:
     bool locked() const { return m_locked; }
     void setLocked(bool locked) { m_locked = locked; }
     qsizetype caretFor(qsizetype index) const { return ::caretFor(m_text, index); }
-
+    bool canUndo() const { return !m_undo.isEmpty(); }
+    bool canRedo() const { return !m_redo.isEmpty(); }
     // As the text area's setText: the caret at the start, no history.
     void setText(const QString &text)
     {
         m_text = text;
         m_anchor = m_caret = 0;
-        m_history = QStringList { text };
-        m_current = 0;
+        m_undo.clear();
+        m_redo.clear();
+        m_open = false;
         m_enter = enterBreakFor(text);
     }
 
@@ -114,15 +105,11 @@ public:
         m_caret = m_text.size();
     }
 
-    // Typing, Enter, pasting, cutting: the selection replaced, the caret after it.
-    void replaceSelection(const QString &with)
-    {
-        if (m_locked)
-            return;
-        const qsizetype at = from();
-        m_text.replace(at, length(), with);
-        edited(at + with.size());
-    }
+    // Typing, Enter, an input method's text: the selection replaced, the caret after it
+    // (after the CRLF, when it ends in a CR put right before an LF).
+    void type(const QString &with) { replace(with, Kind::Typing); }
+    // Pasting, cutting, deleting the selection.
+    void replaceSelection(const QString &with) { replace(with, Kind::Other); }
     // Backspace and Delete: the selection, or else one character.
     void backspace()
     {
@@ -130,18 +117,15 @@ public:
             replaceSelection(QString());
         } else if (m_caret > 0 && !m_locked) {
             const qsizetype n = stepBack(m_caret);
-            m_text.remove(m_caret - n, n);
-            edited(m_caret - n);
+            change(m_caret - n, n, QString(), Kind::Erasing, m_caret - n);
         }
     }
     void deleteForward()
     {
-        if (length() > 0) {
+        if (length() > 0)
             replaceSelection(QString());
-        } else if (m_caret < m_text.size() && !m_locked) {
-            m_text.remove(m_caret, stepForward(m_caret));
-            edited(m_caret);
-        }
+        else if (m_caret < m_text.size() && !m_locked)
+            change(m_caret, stepForward(m_caret), QString(), Kind::Erasing, m_caret);
     }
     // Left or Right, with Shift when extending the selection.
     void moveCaret(bool right, bool extend)
@@ -153,28 +137,15 @@ public:
         if (!extend)
             m_anchor = m_caret;
     }
-    // An edit whose outcome the string cannot foresee (a word deletion): the text
-    // becomes TEXT, the caret at AT.
-    void edit(const QString &text, qsizetype at)
-    {
-        m_text = text;
-        edited(at);
-    }
+    // An edit whose extent the string cannot foresee (a word deletion): count units
+    // erased at at, the caret there. It is one step of its own.
+    void erase(qsizetype at, qsizetype count) { change(at, count, QString(), Kind::Other, at); }
 
-    // After an undo (BACK) or a redo, the text area shows TEXT. Qt decides how many
-    // edits one step takes back, so it must be one seen before in that direction;
-    // false when it is not. The selection is the caller's to take.
-    bool returnTo(const QString &text, bool back)
-    {
-        qsizetype found = -1;
-        for (qsizetype i = m_current; i >= 0 && i < m_history.size() && found < 0; i += back ? -1 : 1)
-            found = m_history[i] == text ? i : -1;
-        if (found < 0)
-            return false;
-        m_current = found;
-        m_text = text;
-        return true;
-    }
+    // Ctrl+Z and Ctrl+Y: false when there is no step to take. The caret goes after the
+    // text that comes back, nothing selected.
+    bool undo() { return takeStep(m_undo, m_redo); }
+    bool redo() { return takeStep(m_redo, m_undo); }
+
     // Takes a selection the string cannot foresee (after a caret move by lines, an undo);
     // false when it is not between characters.
     bool adopt(qsizetype start, qsizetype count)
@@ -189,6 +160,15 @@ public:
     }
 
 private:
+    enum class Kind { Typing, Erasing, Other };
+    // Put back removed where inserted units stand at at.
+    struct Step {
+        qsizetype at = 0;
+        QString removed;
+        qsizetype inserted = 0;
+        Kind kind = Kind::Other;
+    };
+
     bool isCrLfAt(qsizetype i) const { return m_text.mid(i, 2) == QLatin1String("\r\n"); }
     bool isPairAt(qsizetype i) const
     {
@@ -196,14 +176,54 @@ private:
     }
     qsizetype stepForward(qsizetype at) const { return isCrLfAt(at) || isPairAt(at) ? 2 : 1; }
     qsizetype stepBack(qsizetype at) const { return at >= 2 && (isCrLfAt(at - 2) || isPairAt(at - 2)) ? 2 : 1; }
-    void edited(qsizetype at)
+
+    void replace(const QString &with, Kind kind)
     {
-        m_anchor = m_caret = caretFor(at);
-        if (m_keepHistory && m_text != m_history[m_current]) {
-            m_history.resize(m_current + 1);
-            m_history.append(m_text);
-            ++m_current;
+        if (m_locked)
+            return;
+        const qsizetype end = from() + with.size();
+        change(from(), length(), with, kind, end);
+        if (with.endsWith(u'\r') && end < m_text.size() && m_text[end] == u'\n')
+            m_anchor = m_caret = end + 1;
+    }
+    void change(qsizetype at, qsizetype count, const QString &with, Kind kind, qsizetype caret)
+    {
+        const QString removed = m_text.mid(at, count);
+        m_text.replace(at, count, with);
+        m_anchor = m_caret = caretFor(caret);
+        if (!m_keepHistory || (removed.isEmpty() && with.isEmpty()))
+            return;
+        m_redo.clear();
+        const bool breaksRun = with.contains(u'\r') || with.contains(u'\n');
+        if (m_open && !breaksRun && m_undo.back().kind == kind) {
+            Step &last = m_undo.back();
+            if (kind == Kind::Typing && removed.isEmpty() && at == last.at + last.inserted) {
+                last.inserted += with.size();
+                return;
+            }
+            if (kind == Kind::Erasing && at == last.at) {
+                last.removed += removed;
+                return;
+            }
+            if (kind == Kind::Erasing && at + removed.size() == last.at) {
+                last.at = at;
+                last.removed.prepend(removed);
+                return;
+            }
         }
+        m_undo.append({ at, removed, with.size(), kind });
+        m_open = kind != Kind::Other && !breaksRun;
+    }
+    bool takeStep(QList<Step> &from, QList<Step> &to)
+    {
+        if (from.isEmpty() || m_locked)
+            return false;
+        const Step step = from.takeLast();
+        to.append({ step.at, m_text.mid(step.at, step.inserted), step.removed.size(), step.kind });
+        m_text.replace(step.at, step.inserted, step.removed);
+        m_anchor = m_caret = caretFor(step.at + step.removed.size());
+        m_open = false;
+        return true;
     }
 
     bool m_keepHistory;
@@ -212,6 +232,8 @@ private:
     qsizetype m_caret = 0;
     bool m_locked = false;
     QString m_enter = QStringLiteral("\r\n");
-    QStringList m_history { QString() };
-    qsizetype m_current = 0;
+    QList<Step> m_undo;
+    QList<Step> m_redo;
+    // Whether the next typed character (erased one) may join the last step.
+    bool m_open = false;
 };

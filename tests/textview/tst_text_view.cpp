@@ -6,17 +6,23 @@
 #include "textview/text_view_accessible.h"
 
 #include "exact_text.h"
+#include "shown_text_view.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
-#include <QVBoxLayout>
+#include <QTextCharFormat>
+#include <QTextLayout>
 
 using scribix::textview::TextView;
 
@@ -78,29 +84,75 @@ QClipboard *clipboard()
     return QGuiApplication::clipboard();
 }
 
-// Presses each key of a list written as QKeySequence reads it: "Shift+End", "x".
-void press(QWidget *widget, const QStringList &keys)
+// A point on the left edge of the character at position, where a click or a drop goes
+// to that position.
+QPoint pointAt(const TextView &view, qsizetype position)
 {
-    for (const QString &name : keys) {
-        const QKeyCombination key = QKeySequence(name)[0];
-        QTest::keyClick(widget, key.key(), key.keyboardModifiers());
-    }
+    const QRect box = view.characterRect(position);
+    return QPoint(box.left() + 1, box.center().y());
 }
 
-// A view of a fixed size, shown, so that its lines have a width to wrap at.
-struct ShownView {
-    QWidget window;
-    TextView *view = new TextView(&window);
+// Drags data over the view to point and drops it there with action, as Qt delivers a
+// drag: enter, move, drop. Gives whether the drop was taken.
+bool dropOn(TextView &view, QPoint point, const QMimeData &data, Qt::DropAction action)
+{
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(action);
+    QApplication::sendEvent(view.viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(action);
+    QApplication::sendEvent(view.viewport(), &drop);
+    return drop.isAccepted();
+}
 
-    explicit ShownView(QSize size = QSize(320, 240))
-    {
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        window.resize(size);
-        window.show();
-    }
+// Stands in for the desktop's drag: records what was offered and drops it where the
+// test says, or answers as a program elsewhere would.
+struct DragScript {
+    TextView *view = nullptr;
+    std::optional<QPoint> dropAt; // on the view; elsewhere when empty
+    Qt::DropAction elsewhere = Qt::IgnoreAction;
+    bool copy = false; // Ctrl held
+    QString offered;
+    Qt::DropActions actions;
 };
+DragScript dragScript;
+
+Qt::DropAction runScriptedDrag(QDrag *drag, Qt::DropActions actions, Qt::DropAction proposed)
+{
+    dragScript.offered = drag->mimeData()->text();
+    dragScript.actions = actions;
+    if (!dragScript.dropAt)
+        return dragScript.elsewhere;
+    const Qt::DropAction action = dragScript.copy ? Qt::CopyAction : proposed;
+    return dropOn(*dragScript.view, *dragScript.dropAt, *drag->mimeData(), action) ? action : Qt::IgnoreAction;
+}
+
+// Sends a move of the mouse with the left button held.
+void dragMouseTo(QWidget *widget, QPoint point)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(point), widget->mapToGlobal(QPointF(point)), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// Where the rows of text start when one layout holds all of it, wrapped as the view wraps.
+QList<qsizetype> rowStartsOfOneLayout(const QString &text, const QFont &font, qreal width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine())
+        row.setLineWidth(width);
+    layout.endLayout();
+    QList<qsizetype> starts;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        starts.append(layout.lineAt(i).textStart());
+    return starts;
+}
 
 } // namespace
 
@@ -124,8 +176,27 @@ private slots:
     void rowsFollowUndoAndRedo();
     void scrollBarCoversTheWrappedDocument();
     void longLine();
+    void longLineWrapsAsOneLayout_data();
+    void longLineWrapsAsOneLayout();
+    void longLineRowsFollowEdits();
+    void caretStaysOnScreenAfterResize_data();
+    void caretStaysOnScreenAfterResize();
     void mouseSelects();
     void inputMethodCommits();
+    void inputMethodAnswers_data();
+    void inputMethodAnswers();
+    void inputMethodReplaces_data();
+    void inputMethodReplaces();
+    void inputMethodSelectsInTheStretchItWasTold();
+    void inputMethodComposedTextShowsAsTold();
+    void dropsFromOutside_data();
+    void dropsFromOutside();
+    void dragsOutAndWithin_data();
+    void dragsOutAndWithin();
+    void dropCaretShowsWhileOver();
+    void heldDragKeepsScrolling();
+    void selectedLineBreakIsDrawn_data();
+    void selectedLineBreakIsDrawn();
     void contextMenuActsAsItCan();
     void accessibleTextReadsTheStore_data();
     void accessibleTextReadsTheStore();
@@ -146,8 +217,9 @@ void TestTextView::keys_data()
     const QString mixed = QStringLiteral("aaa\r\naa\naaa\raa");
     const QString words = QStringLiteral("one two\r\nthree");
     const QString pair = QStringLiteral("a\U0001F600b");
-    // A line in segments whose first boundary would fall inside a surrogate pair.
-    const QString split = QString(TextView::segmentLength - 1, u'a') + QStringLiteral("\U0001F600b");
+    // A line in pieces whose first cut would fall inside a surrogate pair.
+    const QString split = QString(TextView::segmentLength - 1, u'a') + QStringLiteral("\U0001F600")
+        + QString(TextView::segmentLength, u'b');
     const qsizetype pairAt = TextView::segmentLength - 1;
 
     QTest::newRow("right steps over a crlf")
@@ -183,7 +255,7 @@ void TestTextView::keys_data()
         << words << qsizetype(9) << QStringList { "Ctrl+Left", "Ctrl+Left" } << words << qsizetype(4) << qsizetype(0);
     QTest::newRow("right over a surrogate pair")
         << pair << qsizetype(1) << QStringList { "Right" } << pair << qsizetype(3) << qsizetype(0);
-    QTest::newRow("right over a pair where a segment would end")
+    QTest::newRow("right over a pair where a piece would end")
         << split << pairAt << QStringList { "Right", "Right" } << split << pairAt + 3 << qsizetype(0);
 
     QTest::newRow("backspace erases a crlf as one") << mixed << qsizetype(5) << QStringList { "Backspace" }
@@ -325,7 +397,7 @@ void TestTextView::loadReplacesTheTextOnlyWhenComplete()
     view.setSelLength(3);
     // Many parts, with a surrogate pair across every part's end.
     QString incoming;
-    while (incoming.size() < 3 * 256 * 8192)
+    while (incoming.size() < qsizetype(3) * 256 * 8192)
         incoming += QStringLiteral("line\r\n\U0001F600") + QString(8187, u'x');
 
     auto load = view.load(incoming);
@@ -429,6 +501,8 @@ void TestTextView::shortcutKeys_data()
         << QKeySequence(Qt::Key_F12) << true << true << qsizetype(0) << true << text << qsizetype(0) << zz;
     QTest::newRow("ctrl+a not reserved stays here")
         << QKeySequence(Qt::CTRL | Qt::Key_A) << false << false << qsizetype(0) << false << text << qsizetype(6) << zz;
+    QTest::newRow("alt+letter goes to the window, as a menu's access key")
+        << QKeySequence(Qt::ALT | Qt::Key_F) << false << false << qsizetype(0) << true << text << qsizetype(0) << zz;
     QTest::newRow("ctrl+z stays here") << QKeySequence(Qt::CTRL | Qt::Key_Z) << true << false << qsizetype(0) << false
                                        << text << qsizetype(0) << zz;
     QTest::newRow("ctrl+x cuts here, once") << QKeySequence(Qt::CTRL | Qt::Key_X) << true << false << qsizetype(3)
@@ -439,6 +513,8 @@ void TestTextView::shortcutKeys_data()
                                               << false << QStringLiteral("azzcd") << qsizetype(0) << zz;
     QTest::newRow("locked ctrl+x does nothing")
         << QKeySequence(Qt::CTRL | Qt::Key_X) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
+    QTest::newRow("locked ctrl+c copies here")
+        << QKeySequence(Qt::CTRL | Qt::Key_C) << true << true << qsizetype(3) << false << text << qsizetype(3) << slice;
     QTest::newRow("locked ctrl+v does nothing")
         << QKeySequence(Qt::CTRL | Qt::Key_V) << true << true << qsizetype(3) << false << text << qsizetype(3) << zz;
 }
@@ -626,8 +702,11 @@ void TestTextView::scrollBarCoversTheWrappedDocument()
         text += line + line + QString::number(i) + QLatin1Char('\n');
     view.setText(text);
     QScrollBar *bar = view.verticalScrollBar();
-    // Right away the bar counts lines; once wrapped it counts display lines.
-    QCOMPARE(bar->maximum() + bar->pageStep(), 201);
+    // Right away the bar counts a row a line, but for the lines on screen; once wrapped
+    // it counts display lines.
+    QVERIFY(!view.wrapComplete());
+    QVERIFY(bar->maximum() + bar->pageStep() >= 201);
+    QVERIFY(bar->maximum() + bar->pageStep() < 2 * 201);
     view.completeWrap();
     QVERIFY(view.wrapComplete());
     const int rowsShown = int(view.visibleLines().size());
@@ -686,6 +765,205 @@ void TestTextView::longLine()
     QCOMPARE(view.selStart(), text.size() - 4);
 }
 
+void TestTextView::longLineWrapsAsOneLayout_data()
+{
+    QTest::addColumn<QString>("line");
+    QString words;
+    for (int i = 0; words.size() < 120'000; ++i)
+        words += QStringLiteral("w%1 lorem ipsum, dolor%2 ").arg(i).arg(QString(i % 7, u'i'));
+    QString unbroken;
+    for (int i = 0; unbroken.size() < 120'000; ++i)
+        unbroken += QChar(u'a' + i % 26);
+    // Hebrew words and numbers: a right-to-left line, shaped a piece at a time.
+    QString hebrew;
+    for (int i = 0; hebrew.size() < 60'000; ++i)
+        hebrew += QStringLiteral("\u05E9\u05DC\u05D5\u05DD %1 \u05E2\u05D5\u05DC\u05DD, ").arg(i);
+    QTest::newRow("words") << words;
+    QTest::newRow("no spaces") << unbroken;
+    QTest::newRow("right to left") << hebrew;
+}
+
+void TestTextView::longLineWrapsAsOneLayout()
+{
+    // A long line shows the rows one layout of the whole line has, with no break of its
+    // own anywhere: at the top, down across its first pieces, and after a jump far into
+    // it, once the idle pass has laid out the rows before.
+    QFETCH(QString, line);
+    ShownView shown;
+    TextView &view = *shown.view;
+    const QString head = QStringLiteral("first\r\n");
+    view.setText(head + line + QStringLiteral("\r\nlast"));
+    QList<qsizetype> expected = rowStartsOfOneLayout(line, view.font(), view.wrapWidth());
+    for (qsizetype &start : expected)
+        start += head.size();
+    QVERIFY(expected.size() > 100);
+
+    const auto showsExpectedRows = [&](const char *where) {
+        const QList<TextView::DisplayLine> rows = view.visibleLines();
+        QList<qsizetype> shown;
+        for (const TextView::DisplayLine &row : rows) {
+            if (row.start >= head.size() && row.start < head.size() + line.size())
+                shown.append(row.start);
+        }
+        QVERIFY2(shown.size() > 3, where);
+        const qsizetype first = expected.indexOf(shown.front());
+        QVERIFY2(first >= 0, qPrintable(QStringLiteral("%1: row at %2").arg(where).arg(shown.front())));
+        QCOMPARE(shown, expected.mid(first, shown.size()));
+    };
+    showsExpectedRows("top");
+    for (const qsizetype at : { 2040, 4100, 6150, 8190, 16400 }) {
+        view.setSelStart(head.size() + at);
+        showsExpectedRows(qPrintable(QStringLiteral("caret at %1").arg(at)));
+        // Home goes to the start of the caret's row of the one layout.
+        press(&view, { "Home" });
+        QCOMPARE(view.selStart(), *std::prev(std::upper_bound(expected.begin(), expected.end(), head.size() + at)));
+    }
+
+    view.setSelStart(head.size() + line.size() / 2);
+    view.completeWrap();
+    showsExpectedRows("after a jump to the middle");
+    QScrollBar *bar = view.verticalScrollBar();
+    QCOMPARE(bar->maximum() + bar->pageStep(), expected.size() + 2);
+    view.setSelStart(head.size() + line.size() - 10);
+    showsExpectedRows("near the end");
+}
+
+void TestTextView::longLineRowsFollowEdits()
+{
+    // Typing, Backspace, a paste and a deleted stretch across pieces at random places in
+    // a long line, and Enter that cuts it in two; then the first word of row after row
+    // cut short, which pulls it up into the row before, at the start of a piece too.
+    // After each edit, once laid out, the rows on screen and the scroll bar's count are
+    // those of one layout of each line.
+    ShownView shown;
+    TextView &view = *shown.view;
+    QString text;
+    for (int i = 0; text.size() < 40'000; ++i)
+        text += QStringLiteral("a%1 bb cccc ddddddd ").arg(i);
+    view.setText(text);
+    const auto expectedRows = [&view, &text](qsizetype *total) {
+        QList<qsizetype> expected;
+        *total = 0;
+        for (qsizetype start = 0; start <= text.size();) {
+            const qsizetype end = text.indexOf(QStringLiteral("\r\n"), start);
+            const qsizetype length = (end < 0 ? text.size() : end) - start;
+            const QList<qsizetype> rows = rowStartsOfOneLayout(text.mid(start, length), view.font(), view.wrapWidth());
+            *total += std::max<qsizetype>(1, rows.size());
+            for (const qsizetype row : rows)
+                expected.append(start + row);
+            if (end < 0)
+                break;
+            start = end + 2;
+        }
+        return expected;
+    };
+    const auto showsExpectedRows = [&](int step) {
+        QCOMPARE(view.text(), text);
+        view.completeWrap();
+        qsizetype total = 0;
+        const QList<qsizetype> expected = expectedRows(&total);
+        const QList<TextView::DisplayLine> rows = view.visibleLines();
+        const qsizetype first = expected.indexOf(rows.front().start);
+        QVERIFY2(first >= 0, qPrintable(QStringLiteral("step %1: a row at %2").arg(step).arg(rows.front().start)));
+        for (qsizetype i = 0; i < rows.size() && first + i < expected.size(); ++i)
+            QCOMPARE(rows[i].start, expected[first + i]);
+        QScrollBar *bar = view.verticalScrollBar();
+        QCOMPARE(qsizetype(bar->maximum() + bar->pageStep()), std::max<qsizetype>(total, bar->pageStep()));
+    };
+
+    QRandomGenerator random(77);
+    for (int step = 0; step < 40; ++step) {
+        const qsizetype at = random.bounded(int(text.size()) + 1);
+        view.setSelStart(caretFor(text, at));
+        const qsizetype caret = view.selStart();
+        switch (random.bounded(5)) {
+        case 0:
+            press(&view, { "x", "y" });
+            text.insert(caret, QStringLiteral("xy"));
+            break;
+        case 1:
+            press(&view, { "Backspace" });
+            text.remove(caret - (caret > 0 ? 1 : 0), caret > 0 ? 1 : 0);
+            break;
+        case 2: {
+            const qsizetype length = std::min<qsizetype>(text.size() - caret, 1 + random.bounded(3000));
+            view.setSelLength(length);
+            press(&view, { "Delete" });
+            text.remove(caret, length);
+            break;
+        }
+        case 3:
+            clipboard()->setText(QString(1500, u'p') + QStringLiteral(" q"));
+            press(&view, { "Ctrl+V" });
+            text.insert(caret, clipboard()->text());
+            break;
+        default:
+            if (step % 10 == 3) {
+                press(&view, { "Return" });
+                text.insert(caret, QStringLiteral("\r\n"));
+            }
+        }
+        showsExpectedRows(step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    // Row after row from the 2000th character on, over some pieces' starts.
+    for (int step = 0; step < 60; ++step) {
+        qsizetype total = 0;
+        const QList<qsizetype> expected = expectedRows(&total);
+        const qsizetype row = *(std::lower_bound(expected.begin(), expected.end(), qsizetype(2000)) + step);
+        // All but the first letter of the row's first word: it may now fit on the row
+        // before, and the edit falls after the start of the row.
+        const qsizetype cut = text.indexOf(u' ', row) - row - 1;
+        view.setSelStart(row + 1);
+        view.setSelLength(cut);
+        press(&view, { "Delete" });
+        text.remove(row + 1, cut);
+        showsExpectedRows(100 + step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TestTextView::caretStaysOnScreenAfterResize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("fontGrowth");
+    QTest::newRow("narrower") << QSize(160, 240) << 0;
+    QTest::newRow("shorter") << QSize(320, 60) << 0;
+    QTest::newRow("larger font") << QSize(320, 240) << 8;
+}
+
+void TestTextView::caretStaysOnScreenAfterResize()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, fontGrowth);
+    ShownView shown;
+    TextView &view = *shown.view;
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("line %1 with words that wrap when the view is narrow\n").arg(i);
+    view.setText(text);
+    // The caret on the last row on screen, some way down the text.
+    view.setSelStart(text.indexOf(QStringLiteral("line 20 ")));
+    const QList<TextView::DisplayLine> before = view.visibleLines();
+    view.setSelStart(before.back().start + 2);
+    const qsizetype caret = view.selStart();
+    QTest::qWait(0);
+    QVERIFY(!view.characterRect(caret).isEmpty());
+
+    if (fontGrowth > 0) {
+        QFont larger = view.font();
+        larger.setPointSize(larger.pointSize() + fontGrowth);
+        view.setFont(larger);
+    }
+    shown.window.resize(size);
+    QTest::qWait(0);
+    QCOMPARE(view.selStart(), caret);
+    QVERIFY2(!view.characterRect(caret).isEmpty(), "the caret is on screen");
+}
+
 void TestTextView::mouseSelects()
 {
     ShownView shown;
@@ -717,6 +995,11 @@ void TestTextView::mouseSelects()
     QApplication::sendEvent(view.viewport(), &move);
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, secondRow);
     QCOMPARE(view.selText(), QStringLiteral("alpha beta\r\n"));
+
+    // A click on the selection, without a drag, places the caret there.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointAt(view, 3));
+    QCOMPARE(view.selStart(), 3);
+    QCOMPARE(view.selLength(), 0);
 }
 
 void TestTextView::inputMethodCommits()
@@ -746,6 +1029,460 @@ void TestTextView::inputMethodCommits()
     replacing.setCommitString(QStringLiteral("\u00E9"), -1, 1);
     QApplication::sendEvent(&view, &replacing);
     QCOMPARE(view.text(), QStringLiteral("ab\r\nc\u00E9d"));
+}
+
+void TestTextView::inputMethodAnswers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("anchor");
+    QTest::addColumn<qsizetype>("caret");
+    QTest::addColumn<QString>("surrounding");
+    QTest::addColumn<int>("cursorAt");
+    QTest::addColumn<int>("anchorAt");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    const QString lines = QStringLiteral("ab\r\ncd ef\ngh");
+    const qsizetype reach = TextView::inputMethodReach;
+    const QString longLine = QString(3 * reach, u'a') + QStringLiteral("\nz");
+    const QString paired = QStringLiteral("\U0001F600") + QString(2 * reach, u'b');
+
+    QTest::newRow("caret mid-line") << lines << qsizetype(6) << qsizetype(6) << QStringLiteral("cd ef") << 2 << 2
+                                    << QString() << QStringLiteral("ab\r\ncd") << QStringLiteral(" ef\ngh");
+    QTest::newRow("selection in the line")
+        << lines << qsizetype(9) << qsizetype(6) << QStringLiteral("cd ef") << 2 << 5 << QStringLiteral(" ef")
+        << QStringLiteral("ab\r\ncd") << QStringLiteral(" ef\ngh");
+    QTest::newRow("selection from the line before")
+        << lines << qsizetype(1) << qsizetype(6) << QStringLiteral("cd ef") << 2 << 0 << QStringLiteral("cd")
+        << QStringLiteral("ab\r\ncd") << QStringLiteral(" ef\ngh");
+    QTest::newRow("mid long line") << longLine << qsizetype(2 * reach) << qsizetype(2 * reach)
+                                   << QString(2 * reach, u'a') << int(reach) << int(reach) << QString()
+                                   << QString(reach, u'a') << QString(reach, u'a');
+    QTest::newRow("near the start of a long line")
+        << longLine << qsizetype(10) << qsizetype(10) << QString(reach + 10, u'a') << 10 << 10 << QString()
+        << QString(10, u'a') << QString(reach, u'a');
+    QTest::newRow("end of a long line") << longLine << qsizetype(3 * reach) << qsizetype(3 * reach)
+                                        << QString(reach, u'a') << int(reach) << int(reach) << QString()
+                                        << QString(reach, u'a') << QStringLiteral("\nz");
+    // The stretch would start between the halves of the pair: it starts after it.
+    QTest::newRow("pair at the stretch's edge")
+        << paired << qsizetype(reach + 1) << qsizetype(reach + 1) << QString(2 * reach - 1, u'b') << int(reach - 1)
+        << int(reach - 1) << QString() << QString(reach - 1, u'b') << QString(reach, u'b');
+}
+
+// Input methods hear about a bounded stretch of the caret's line, the positions in its
+// terms; before and after the caret cross line breaks, as in Qt's own text fields.
+void TestTextView::inputMethodAnswers()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, anchor);
+    QFETCH(qsizetype, caret);
+
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setText(text);
+    view.setSelStart(anchor);
+    if (caret > anchor)
+        view.setSelLength(caret - anchor);
+    // A caret before the anchor is reached with Shift+Left.
+    while (view.caretPosition() > caret)
+        QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(view.caretPosition(), caret);
+
+    QTEST(view.inputMethodQuery(Qt::ImSurroundingText).toString(), "surrounding");
+    QTEST(view.inputMethodQuery(Qt::ImCursorPosition).toInt(), "cursorAt");
+    QTEST(view.inputMethodQuery(Qt::ImAnchorPosition).toInt(), "anchorAt");
+    QTEST(view.inputMethodQuery(Qt::ImCurrentSelection).toString(), "selection");
+    QTEST(view.inputMethodQuery(Qt::ImTextBeforeCursor).toString(), "before");
+    QTEST(view.inputMethodQuery(Qt::ImTextAfterCursor).toString(), "after");
+    QVERIFY(view.inputMethodQuery(Qt::ImHints).toInt() & Qt::ImhMultiLine);
+
+    // The caret's rectangle is where the caret is drawn, in the view's coordinates.
+    const QRect box = view.characterRect(caret).translated(view.viewport()->pos());
+    const QRect cursor = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QCOMPARE(cursor.top(), box.top());
+    QVERIFY2(std::abs(cursor.left() - box.left()) <= 1, qPrintable(QString::number(cursor.left())));
+
+    QVERIFY(view.inputMethodQuery(Qt::ImEnabled).toBool());
+    view.setLocked(true);
+    QVERIFY(!view.inputMethodQuery(Qt::ImEnabled).toBool());
+    QVERIFY(!view.testAttribute(Qt::WA_InputMethodEnabled));
+    view.setLocked(false);
+    QVERIFY(view.testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+void TestTextView::inputMethodReplaces_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("selStart");
+    QTest::addColumn<qsizetype>("selLength");
+    QTest::addColumn<int>("replacementStart");
+    QTest::addColumn<int>("replacementLength");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<qsizetype>("caret");
+
+    const QString text = QStringLiteral("abcd\r\nef");
+    QTest::newRow("the character before, as a dead key")
+        << text << qsizetype(2) << qsizetype(0) << -1 << 1 << QStringLiteral("\u00E9")
+        << QStringLiteral("a\u00E9cd\r\nef") << qsizetype(2);
+    QTest::newRow("text before taken out")
+        << text << qsizetype(3) << qsizetype(0) << -2 << 2 << QString() << QStringLiteral("ad\r\nef") << qsizetype(1);
+    QTest::newRow("text after the caret, which stays")
+        << text << qsizetype(1) << qsizetype(0) << 1 << 2 << QStringLiteral("X") << QStringLiteral("abX\r\nef")
+        << qsizetype(1);
+    QTest::newRow("a crlf before the caret as one")
+        << text << qsizetype(6) << qsizetype(0) << -2 << 2 << QStringLiteral("\n") << QStringLiteral("abcd\nef")
+        << qsizetype(5);
+    // The selection goes first; the replacement counts from where it started.
+    QTest::newRow("over a selection") << text << qsizetype(2) << qsizetype(2) << -1 << 1 << QStringLiteral("X")
+                                      << QStringLiteral("aX\r\nef") << qsizetype(2);
+    QTest::newRow("breaks in the commit kept")
+        << text << qsizetype(4) << qsizetype(0) << 0 << 0 << QStringLiteral("x\ry\r\n")
+        << QStringLiteral("abcdx\ry\r\n\r\nef") << qsizetype(9);
+}
+
+void TestTextView::inputMethodReplaces()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, selStart);
+    QFETCH(qsizetype, selLength);
+    QFETCH(int, replacementStart);
+    QFETCH(int, replacementLength);
+    QFETCH(QString, commit);
+
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setText(text);
+    view.setSelStart(selStart);
+    view.setSelLength(selLength);
+    QInputMethodEvent event;
+    event.setCommitString(commit, replacementStart, replacementLength);
+    QApplication::sendEvent(&view, &event);
+    QTEST(view.text(), "expected");
+    QTEST(view.selStart(), "caret");
+    QCOMPARE(view.selLength(), 0);
+    // One undo step takes it all back.
+    press(&view, { "Ctrl+Z" });
+    QCOMPARE(view.text(), text);
+}
+
+// A selection an input method sets counts from the start of the stretch it was told.
+void TestTextView::inputMethodSelectsInTheStretchItWasTold()
+{
+    ShownView shown;
+    TextView &view = *shown.view;
+    const QString text = QStringLiteral("x\n") + QString(3 * TextView::inputMethodReach, u'a');
+    view.setText(text);
+    view.setSelStart(2 + 2 * TextView::inputMethodReach);
+    const qsizetype stretchStart = view.caretPosition() - view.inputMethodQuery(Qt::ImCursorPosition).toInt();
+    QInputMethodEvent event(QString(), { { QInputMethodEvent::Selection, 5, 3, {} } });
+    QApplication::sendEvent(&view, &event);
+    QCOMPARE(view.selStart(), stretchStart + 5);
+    QCOMPARE(view.selLength(), 3);
+    QCOMPARE(view.text(), text);
+}
+
+// While text is composed, the caret an input method is told about is where it put the
+// caret in that text, so that its candidate window follows; the text is drawn in the
+// formats it gives.
+void TestTextView::inputMethodComposedTextShowsAsTold()
+{
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setText(QStringLiteral("ab\ncd"));
+    view.setSelStart(4);
+    const int plain = view.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    const auto composing = [&view](int caret) {
+        QInputMethodEvent event(QStringLiteral("wwww"), { { QInputMethodEvent::Cursor, caret, 1, {} } });
+        QApplication::sendEvent(&view, &event);
+        return view.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    const int width = view.fontMetrics().horizontalAdvance(QStringLiteral("ww"));
+    QVERIFY2(std::abs(composing(2) - (plain + width)) <= 1, qPrintable(QString::number(composing(2) - plain)));
+    QCOMPARE(composing(0), plain);
+    QCOMPARE(view.text(), QStringLiteral("ab\ncd"));
+
+    const QImage unformatted = view.viewport()->grab().toImage();
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    QInputMethodEvent formatted(QStringLiteral("wwww"),
+        { { QInputMethodEvent::Cursor, 0, 1, {} }, { QInputMethodEvent::TextFormat, 1, 2, underlined } });
+    QApplication::sendEvent(&view, &formatted);
+    QVERIFY(view.viewport()->grab().toImage() != unformatted);
+}
+
+void TestTextView::dropsFromOutside_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("selected"); // from the start, at the time of the drop
+    QTest::addColumn<qsizetype>("dropAt");
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("expected");
+
+    const QString mixed = QStringLiteral("a\r\nb\rc\nd");
+    QTest::newRow("lf into mixed text") << mixed << qsizetype(0) << qsizetype(3) << QStringLiteral("x\ny") << false
+                                        << QStringLiteral("a\r\nx\nyb\rc\nd");
+    QTest::newRow("every kind of break kept") << mixed << qsizetype(0) << qsizetype(8) << QStringLiteral("\r\n\r\n\r")
+                                              << false << QStringLiteral("a\r\nb\rc\nd\r\n\r\n\r");
+    QTest::newRow("at the end of a line")
+        << mixed << qsizetype(0) << qsizetype(1) << QStringLiteral("zz") << false << QStringLiteral("azz\r\nb\rc\nd");
+    // Qt's text fields put a drop where it falls, leaving the selection's text alone.
+    QTest::newRow("beside a selection") << mixed << qsizetype(3) << qsizetype(5) << QStringLiteral("q") << false
+                                        << QStringLiteral("a\r\nb\rqc\nd");
+    QTest::newRow("refused while locked")
+        << mixed << qsizetype(0) << qsizetype(3) << QStringLiteral("x") << true << mixed;
+}
+
+void TestTextView::dropsFromOutside()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, selected);
+    QFETCH(qsizetype, dropAt);
+    QFETCH(QString, dropped);
+    QFETCH(bool, locked);
+    QFETCH(QString, expected);
+
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setText(text);
+    view.setSelLength(selected);
+    view.setLocked(locked);
+    QMimeData data;
+    data.setText(dropped);
+    QCOMPARE(dropOn(view, pointAt(view, dropAt), data, Qt::CopyAction), !locked);
+    QCOMPARE(view.text(), expected);
+    if (locked)
+        return;
+    QCOMPARE(view.selStart(), dropAt + dropped.size());
+    QCOMPARE(view.selLength(), 0);
+    press(&view, { "Ctrl+Z" });
+    QCOMPARE(view.text(), text);
+}
+
+void TestTextView::dragsOutAndWithin_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("selStart");
+    QTest::addColumn<qsizetype>("selLength");
+    QTest::addColumn<qsizetype>("dropAt"); // -1: in another program
+    QTest::addColumn<Qt::DropAction>("elsewhere"); // what that program did
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<qsizetype>("caret");
+
+    const QString words = QStringLiteral("alpha beta gamma");
+    const QString lines = QStringLiteral("one\r\ntwo\nthree");
+    const auto none = Qt::IgnoreAction;
+    QTest::newRow("moved forward") << words << qsizetype(6) << qsizetype(5) << qsizetype(16) << none << false << false
+                                   << QStringLiteral("alpha gammabeta ") << qsizetype(16);
+    QTest::newRow("moved back") << words << qsizetype(11) << qsizetype(5) << qsizetype(0) << none << false << false
+                                << QStringLiteral("gammaalpha beta ") << qsizetype(5);
+    QTest::newRow("lines moved with their breaks")
+        << lines << qsizetype(0) << qsizetype(5) << qsizetype(14) << none << false << false
+        << QStringLiteral("two\nthreeone\r\n") << qsizetype(14);
+    QTest::newRow("ctrl copies") << words << qsizetype(6) << qsizetype(4) << qsizetype(0) << none << true << false
+                                 << QStringLiteral("betaalpha beta gamma") << qsizetype(4);
+    QTest::newRow("dropped inside itself")
+        << words << qsizetype(6) << qsizetype(5) << qsizetype(8) << none << false << false << words << qsizetype(11);
+    QTest::newRow("copied inside itself")
+        << words << qsizetype(6) << qsizetype(5) << qsizetype(8) << none << true << false << words << qsizetype(11);
+    QTest::newRow("moved to another program")
+        << lines << qsizetype(5) << qsizetype(6) << qsizetype(-1) << Qt::MoveAction << false << false
+        << QStringLiteral("one\r\nree") << qsizetype(5);
+    QTest::newRow("copied to another program") << lines << qsizetype(5) << qsizetype(6) << qsizetype(-1)
+                                               << Qt::CopyAction << false << false << lines << qsizetype(11);
+    QTest::newRow("locked: copied out") << lines << qsizetype(5) << qsizetype(6) << qsizetype(-1) << Qt::CopyAction
+                                        << false << true << lines << qsizetype(11);
+    QTest::newRow("locked: no drop on itself")
+        << words << qsizetype(6) << qsizetype(5) << qsizetype(0) << none << false << true << words << qsizetype(11);
+}
+
+// Pressing on the selection and dragging offers its exact text; a drop back on the
+// view moves it (copies it with Ctrl) as one undo step.
+void TestTextView::dragsOutAndWithin()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, selStart);
+    QFETCH(qsizetype, selLength);
+    QFETCH(qsizetype, dropAt);
+    QFETCH(bool, locked);
+
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setText(text);
+    view.setSelStart(selStart);
+    view.setSelLength(selLength);
+    view.setLocked(locked);
+    QFETCH(Qt::DropAction, elsewhere);
+    QFETCH(bool, copy);
+    dragScript = {};
+    dragScript.view = &view;
+    if (dropAt >= 0)
+        dragScript.dropAt = pointAt(view, dropAt);
+    dragScript.elsewhere = elsewhere;
+    dragScript.copy = copy;
+    TextView::setDragRunner(runScriptedDrag);
+
+    const QPoint onSelection = pointAt(view, selStart + 1);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, onSelection);
+    QCOMPARE(view.selLength(), selLength); // pressing on the selection keeps it
+    dragMouseTo(view.viewport(), onSelection + QPoint(QApplication::startDragDistance() + 1, 0));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, onSelection);
+    TextView::setDragRunner(nullptr);
+
+    QCOMPARE(dragScript.offered, text.mid(selStart, selLength));
+    QCOMPARE(dragScript.actions, locked ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction);
+    QTEST(view.text(), "expected");
+    QTEST(view.caretPosition(), "caret");
+    if (view.text() != text) {
+        press(&view, { "Ctrl+Z" });
+        QCOMPARE(view.text(), text);
+    }
+}
+
+void TestTextView::dropCaretShowsWhileOver()
+{
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setText(QStringLiteral("alpha beta\ngamma"));
+    const QImage before = view.viewport()->grab().toImage();
+    QMimeData data;
+    data.setText(QStringLiteral("x"));
+
+    // Over the view, the drop caret is drawn at the place a drop would go, and there only.
+    const QRect box = view.characterRect(13);
+    QDragEnterEvent enter(pointAt(view, 13), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    const QImage over = view.viewport()->grab().toImage();
+    QRect changed;
+    for (int y = 0; y < over.height(); ++y) {
+        for (int x = 0; x < over.width(); ++x) {
+            if (over.pixel(x, y) != before.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(!changed.isNull());
+    QVERIFY2(box.adjusted(-2, 0, 2 - box.width(), 0).contains(changed),
+        qPrintable(QStringLiteral("%1,%2 %3x%4")
+                       .arg(changed.x())
+                       .arg(changed.y())
+                       .arg(changed.width())
+                       .arg(changed.height())));
+
+    // Gone once the drag leaves; nothing is drawn, or taken, while locked.
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view.viewport(), &leave);
+    QCOMPARE(view.viewport()->grab().toImage(), before);
+    view.setLocked(true);
+    QDragEnterEvent refused(pointAt(view, 13), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &refused);
+    QVERIFY(!refused.isAccepted());
+    QCOMPARE(view.viewport()->grab().toImage(), before);
+}
+
+// A selection dragged beyond the bottom goes on scrolling while the mouse stays, the
+// quicker the further out it is; a drag held near an edge scrolls too.
+void TestTextView::heldDragKeepsScrolling()
+{
+    ShownView shown;
+    TextView &view = *shown.view;
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
+    view.setText(text);
+    QScrollBar *bar = view.verticalScrollBar();
+    const int height = view.viewport()->height();
+    const QPoint start = pointAt(view, 2);
+    const qsizetype shownEnd = view.visibleLines().back().start;
+
+    // Far out: one move, then the mouse stays.
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, start);
+    dragMouseTo(view.viewport(), QPoint(start.x(), height + 100));
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_VERIFY(bar->value() >= 5);
+    const qint64 farTime = clock.elapsed();
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(start.x(), height + 100));
+    const int stoppedAt = bar->value();
+    QCOMPARE(view.selStart(), 2);
+    QVERIFY(view.selStart() + view.selLength() > shownEnd);
+    QVERIFY(view.caretPosition() >= view.visibleLines().front().start);
+    QTest::qWait(250);
+    QCOMPARE(bar->value(), stoppedAt); // the release ends it
+
+    // Just below the edge it scrolls too, more slowly.
+    view.setSelStart(0);
+    bar->setValue(0);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, start);
+    dragMouseTo(view.viewport(), QPoint(start.x(), height + 1));
+    QTest::qWait(int(farTime));
+    QVERIFY2(bar->value() < 5, qPrintable(QStringLiteral("%1 in %2 ms").arg(bar->value()).arg(farTime)));
+    QTRY_VERIFY(bar->value() >= 2);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(start.x(), height + 1));
+
+    // A drag from elsewhere held near the bottom, and the drop where it then is.
+    bar->setValue(0);
+    QMimeData data;
+    data.setText(QStringLiteral("x"));
+    const QPoint nearBottom(start.x(), height - 5);
+    QDragEnterEvent enter(nearBottom, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QTRY_VERIFY(bar->value() >= 3);
+    QDropEvent drop(nearBottom, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    const int droppedAt = bar->value();
+    QVERIFY(view.selStart() > shownEnd);
+    QCOMPARE(view.text().remove(view.selStart() - 1, 1), text);
+    QTest::qWait(250);
+    QCOMPARE(bar->value(), droppedAt);
+}
+
+void TestTextView::selectedLineBreakIsDrawn_data()
+{
+    QTest::addColumn<qsizetype>("selStart");
+    QTest::addColumn<qsizetype>("selLength");
+    QTest::addColumn<QList<bool>>("pastTheEnd"); // per line
+
+    // The text is "ab\ncd\r\nef".
+    QTest::newRow("a line with its lf") << qsizetype(0) << qsizetype(3) << QList<bool> { true, false, false };
+    QTest::newRow("a line without its break") << qsizetype(0) << qsizetype(2) << QList<bool> { false, false, false };
+    QTest::newRow("only a crlf") << qsizetype(5) << qsizetype(2) << QList<bool> { false, true, false };
+    QTest::newRow("across lines") << qsizetype(1) << qsizetype(5) << QList<bool> { true, false, false };
+    QTest::newRow("all: the last line has no break")
+        << qsizetype(0) << qsizetype(9) << QList<bool> { true, true, false };
+}
+
+void TestTextView::selectedLineBreakIsDrawn()
+{
+    QFETCH(qsizetype, selStart);
+    QFETCH(qsizetype, selLength);
+    QFETCH(QList<bool>, pastTheEnd);
+
+    ShownView shown;
+    TextView &view = *shown.view;
+    view.setBackColor(Qt::white);
+    view.setText(QStringLiteral("ab\ncd\r\nef"));
+    view.setSelStart(selStart);
+    view.setSelLength(selLength);
+    const QColor highlight = view.palette().color(QPalette::Highlight);
+    const QImage image = view.viewport()->grab().toImage();
+    const QList<TextView::DisplayLine> rows = view.visibleLines();
+    QCOMPARE(rows.size(), pastTheEnd.size());
+    const int rowHeight = view.fontMetrics().height();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QColor past = image.pixelColor(int(std::ceil(rows[i].right)) + 1, i * rowHeight + rowHeight / 2);
+        QVERIFY2(
+            (past == highlight) == pastTheEnd[i], qPrintable(QStringLiteral("line %1: %2").arg(i).arg(past.name())));
+        // Far to the right nothing is highlighted.
+        QCOMPARE(image.pixelColor(image.width() - 2, i * rowHeight + rowHeight / 2), QColor(Qt::white));
+    }
 }
 
 void TestTextView::contextMenuActsAsItCan()
