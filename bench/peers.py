@@ -85,19 +85,19 @@ def start_x_server():
     return server, ":" + number
 
 
-def cpu_seconds(pid):
-    """The run time of all the process's threads so far, from the scheduler's counts."""
-    total = 0
+def cpu_seconds(pid, threads):
+    """The run time of all the process's threads so far, from the scheduler's counts.
+    threads keeps each thread's last count, so that one that has ended still counts."""
     try:
         for task in os.listdir(f"/proc/{pid}/task"):
             try:
                 with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
-                    total += int(stat.read().split()[0])
+                    threads[task] = int(stat.read().split()[0])
             except (FileNotFoundError, ProcessLookupError):
                 pass  # a thread that just ended
     except FileNotFoundError:
         return None
-    return total / 1e9
+    return sum(threads.values()) / 1e9
 
 
 def peak_resident(pid):
@@ -127,6 +127,7 @@ def open_once(command, path, env, screenshot=None):
     try:
         mapped = False
         looked_for_window = start
+        threads = {}
         span = collections.deque()  # (time, CPU time) of the looks within BUSY_SPAN
         last_cpu = 0.0
         grown_at = start  # the last look that saw CPU time grow
@@ -140,7 +141,7 @@ def open_once(command, path, env, screenshot=None):
                 raise Crashed(f"{command[0]} ended with status {editor.returncode}: {said}")
             if now - start > TIMEOUT:
                 raise RuntimeError(f"{command[0]} was not idle after {TIMEOUT} s")
-            cpu = cpu_seconds(editor.pid)
+            cpu = cpu_seconds(editor.pid, threads)
             if cpu is None:
                 continue
             if cpu - last_cpu > 0.0005:
