@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The measures of scribix_bench, each run in a process of its own so that its peak
-// memory is its own. Each prints its figures as lines "value NAME MILLISECONDS", then
-// "rss BYTES", the peak resident memory of the whole process.
+// memory is its own. Each prints its figures as lines "value NAME MILLISECONDS" (MB for
+// the memory resident at a first paint), then "rss BYTES", the peak resident memory of
+// the whole process.
 
 #include "bench_measures.h"
 #include "line_store_prototype.h"
@@ -614,6 +615,22 @@ void measureViewCommands(const QString &file)
 }
 
 // Until the first paint of window, then the process ends.
+// The process's resident memory now (VmRSS), in MB.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    std::fprintf(stderr, "no VmRSS in /proc/self/status\n");
+    std::exit(2);
+}
+
+// Until the first paint of window, then the process ends: the time since start and
+// the memory resident then.
 void reportFirstPaint(QWidget *window, Clock::time_point start)
 {
     struct FirstPaint final : QObject {
@@ -624,6 +641,7 @@ void reportFirstPaint(QWidget *window, Clock::time_point start)
             if (event->type() == QEvent::Paint && watched->isWidgetType()
                 && static_cast<QWidget *>(watched)->window() == window) {
                 report("first_paint", millisecondsSince(start));
+                std::printf("value resident_at_first_paint %.3f\n", residentMegabytes());
                 reportPeakMemory();
                 std::fflush(stdout);
                 ::_exit(0);
@@ -666,10 +684,14 @@ void measureStartUp(int argc, char **argv)
     reportFirstPaint(app::mainWindow->window(), start);
 }
 
-// A bare QMainWindow of the same size in the same process set-up; with withText, one
-// menu in its menu bar: the least a window that draws any text costs, since the first
-// text loads the fonts.
-void measureBareWindow(int argc, char **argv, bool withText)
+// What a start-up window holds besides its frame: nothing, one menu, or one menu and a
+// text area of the size of the editor's (Qt's own text field or the text view), empty.
+enum class Holds { Nothing, Menu, PlainTextEdit, TextView };
+
+// A bare QMainWindow of the same size as the editor's in the same process set-up. One
+// menu in its menu bar is the least a window that draws any text costs, since the first
+// text loads the fonts. textAreaSize is "WIDTHxHEIGHT".
+void measureBareWindow(int argc, char **argv, Holds holds, const QString &textAreaSize)
 {
     const Clock::time_point start = Clock::now();
     QApplication application(argc, argv);
@@ -677,10 +699,34 @@ void measureBareWindow(int argc, char **argv, bool withText)
     QApplication::setOrganizationName(QStringLiteral("Scribix"));
     QMainWindow window;
     window.setFixedSize(633, 580);
-    if (withText)
+    if (holds != Holds::Nothing)
         window.menuBar()->addMenu(QStringLiteral("&File"));
+    if (holds == Holds::PlainTextEdit || holds == Holds::TextView) {
+        auto *client = new QWidget(&window);
+        window.setCentralWidget(client);
+        QWidget *textArea = nullptr;
+        if (holds == Holds::PlainTextEdit)
+            textArea = new QPlainTextEdit(client);
+        else
+            textArea = new textview::TextView(client);
+        const QStringList size = textAreaSize.split(QLatin1Char('x'));
+        if (size.size() != 2) {
+            std::fprintf(stderr, "no text area size in \"%s\"\n", qPrintable(textAreaSize));
+            std::exit(2);
+        }
+        textArea->setGeometry(0, 0, size[0].toInt(), size[1].toInt());
+        textArea->setFocus();
+    }
     window.show();
     reportFirstPaint(&window, start);
+}
+
+// The size of the editor's text area, for the start-up windows that hold one.
+void measureTextAreaSize(const QString &)
+{
+    const Editor editor(QString {});
+    report("text_area_width", editor.textWidget()->width());
+    report("text_area_height", editor.textWidget()->height());
 }
 
 } // namespace
@@ -689,8 +735,14 @@ int runMeasure(const QString &measure, const QString &file, int argc, char **arg
 {
     if (measure == QLatin1String("startup"))
         measureStartUp(argc, argv);
-    if (measure == QLatin1String("bare") || measure == QLatin1String("bare_menu"))
-        measureBareWindow(argc, argv, measure == QLatin1String("bare_menu"));
+    static const std::map<QString, Holds> bareWindows = {
+        { QStringLiteral("bare"), Holds::Nothing },
+        { QStringLiteral("bare_menu"), Holds::Menu },
+        { QStringLiteral("bare_plaintextedit"), Holds::PlainTextEdit },
+        { QStringLiteral("bare_textview"), Holds::TextView },
+    };
+    if (const auto bare = bareWindows.find(measure); bare != bareWindows.end())
+        measureBareWindow(argc, argv, bare->second, file);
 
     QApplication application(argc, argv);
     static const std::map<QString, void (*)(const QString &)> measures = {
@@ -707,6 +759,7 @@ int runMeasure(const QString &measure, const QString &file, int argc, char **arg
         { QStringLiteral("view"), measureView },
         { QStringLiteral("viewopen"), measureViewOpen },
         { QStringLiteral("viewcommands"), measureViewCommands },
+        { QStringLiteral("text_area_size"), measureTextAreaSize },
     };
     const auto found = measures.find(measure);
     if (found == measures.end()) {

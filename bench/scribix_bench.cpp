@@ -8,8 +8,10 @@
 //   scribix_bench            files of 1, 10 and 100 MB (short lines, CRLF and LF) and a
 //                            10 MB single line; several runs each, medians
 //   scribix_bench --quick    1 MB files, one run each: shows that every measure runs
-//   scribix_bench --gib      Open into the text view of 1 GiB files (CRLF and LF), beside
-//                            reading and decoding them; three runs each
+//   scribix_bench --huge     also opens a 1 GiB file of LF lines
+//   scribix_bench --write-files DIR [MB]
+//                            writes DIR/crlf.txt and DIR/lf.txt (100 MB unless told) of
+//                            the same lines, and DIR/empty.txt, for opening elsewhere
 //
 // Every measure runs in a child process of its own (this program again, with --child),
 // so that its peak resident memory is its own. The windows need a display; without one
@@ -74,7 +76,35 @@ QByteArray generate(Kind kind, qint64 size)
     return text;
 }
 
-// The figures of one child: named values in milliseconds, and its peak memory.
+bool writeGenerated(Kind kind, qint64 megabytes, const QString &path)
+{
+    QFile out(path);
+    const QByteArray text = generate(kind, megabytes << 20);
+    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+}
+
+// The files that other editors open beside this one: lines of either break, and an
+// empty file, in folder as crlf.txt, lf.txt and empty.txt.
+int writeFiles(const QString &folder, qint64 megabytes)
+{
+    const struct {
+        const char *name;
+        Kind kind;
+        qint64 megabytes;
+    } files[]
+        = { { "crlf.txt", Kind::CrLf, megabytes }, { "lf.txt", Kind::Lf, megabytes }, { "empty.txt", Kind::Lf, 0 } };
+    for (const auto &file : files) {
+        const QString path = QDir(folder).filePath(QLatin1String(file.name));
+        if (!writeGenerated(file.kind, file.megabytes, path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// The figures of one child: named values (milliseconds, or MB where they are memory),
+// and its peak memory.
 struct ChildResult {
     QMap<QString, double> values;
     qint64 peakBytes = 0;
@@ -205,7 +235,31 @@ const Row startUpRows[] = {
     { "Start-up to the first paint", "first_paint", "startup", "bare QMainWindow", "first_paint", "bare" },
     { "Start-up to the first paint", "first_paint", "startup", "bare QMainWindow, one menu", "first_paint",
         "bare_menu" },
+    { "Window + QPlainTextEdit: 1st paint", "first_paint", "bare_plaintextedit", "bare QMainWindow, one menu",
+        "first_paint", "bare_menu" },
+    { "Window + text view: first paint", "first_paint", "bare_textview", "bare QMainWindow, one menu", "first_paint",
+        "bare_menu" },
 };
+
+// The memory resident at the first paint, in MB: of a start-up window against the bare
+// window with one menu, and what it adds to that window against the most an empty
+// document may add.
+struct MemoryRow {
+    const char *label;
+    const char *measure;
+    bool added; // the difference to the baseline, against the allowance
+};
+
+const MemoryRow startUpMemoryRows[] = {
+    { "Start-up: resident at first paint", "startup", false },
+    { "Start-up: added to the bare window", "startup", true },
+    { "Window + QPlainTextEdit: resident", "bare_plaintextedit", false },
+    { "Window + QPlainTextEdit: added", "bare_plaintextedit", true },
+    { "Window + text view: resident", "bare_textview", false },
+    { "Window + text view: added", "bare_textview", true },
+};
+const char *const memoryBaseline = "bare_menu";
+constexpr double allowedMegabytes = 5;
 
 const char *const rowFormat = "| %-34s | %-17s | %10s | %-28s | %10s | %6s | %7s | %8s | %8s |\n";
 
@@ -226,6 +280,70 @@ void printRow(const Row &row, const QString &fileName, const Samples &samples, c
         qPrintable(megabytes(peak)), qPrintable(megabytes(baselinePeak)),
         qPrintable(
             fileBytes > 0 && peak > 0 ? QString::number(peak / double(fileBytes), 'f', 1) : QStringLiteral("-")));
+}
+
+void printMemoryRow(const MemoryRow &row, const Samples &samples)
+{
+    const auto inMegabytes = [](double value) { return QString::number(value, 'f', 1) + QStringLiteral(" MB"); };
+    const QLatin1String name("resident_at_first_paint");
+    const double resident = samples.value(QLatin1String(row.measure), name);
+    const double bare = samples.value(QLatin1String(memoryBaseline), name);
+    const double value = row.added ? resident - bare : resident;
+    const double baseline = row.added ? allowedMegabytes : bare;
+    std::printf(rowFormat, row.label, "", qPrintable(inMegabytes(value)),
+        row.added ? "allowed over one menu" : "bare QMainWindow, one menu", qPrintable(inMegabytes(baseline)),
+        qPrintable(baseline > 0 ? QString::number(value / baseline, 'f', 2) : QString()),
+        qPrintable(megabytes(samples.peak(QLatin1String(row.measure), QLatin1String(row.measure)))),
+        qPrintable(megabytes(samples.peak(QLatin1String(memoryBaseline), QLatin1String(memoryBaseline)))), "-");
+}
+
+// With --huge, a 1 GiB file of LF lines is opened too. Only the measures named here run
+// on it (the others would take hours); a child that fails on it, as an Open the program
+// refuses, leaves its rows "failed" instead of ending the run.
+const TestFile hugeFile { Kind::Lf, 1024, 3, {} };
+const char *const hugeMeasures[] = { "read", "open", "viewopen" };
+
+bool isHugeMeasure(const char *measure)
+{
+    return std::any_of(std::begin(hugeMeasures), std::end(hugeMeasures),
+        [measure](const char *huge) { return std::strcmp(huge, measure) == 0; });
+}
+
+bool measureHuge(const QTemporaryDir &folder, Samples &samples)
+{
+    const QString path = folder.filePath(QStringLiteral("file-huge.txt"));
+    if (!runChild({ QStringLiteral("--generate"), QString::number(int(hugeFile.kind)),
+            QString::number(hugeFile.megabytes), path })) {
+        return false;
+    }
+    std::fprintf(
+        stderr, "%s: %d run(s) of %zu measures\n", qPrintable(hugeFile.name()), hugeFile.runs, std::size(hugeMeasures));
+    for (int run = 0; run < hugeFile.runs; ++run) {
+        for (const char *measure : hugeMeasures) {
+            if (const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), path))
+                samples.add(hugeFile.name(), QLatin1String(measure), *result);
+        }
+    }
+    QFile::remove(path);
+    return true;
+}
+
+void printHugeRows(const Samples &samples)
+{
+    const QString file = hugeFile.name();
+    for (const Row &row : fileRows) {
+        if (!isHugeMeasure(row.measure) || (row.baselineMeasure && !isHugeMeasure(row.baselineMeasure)))
+            continue;
+        const std::vector<double> values = samples.values.value(file).value(QLatin1String(row.value));
+        if (int(values.size()) < hugeFile.runs) {
+            const QString baseline
+                = row.baselineValue ? milliseconds(samples.value(file, QLatin1String(row.baselineValue))) : QString();
+            std::printf(rowFormat, row.label, qPrintable(file), "failed", row.baselineLabel ? row.baselineLabel : "",
+                qPrintable(baseline), "", "", "", "");
+        } else {
+            printRow(row, file, samples, file, file, hugeFile.bytes());
+        }
+    }
 }
 
 QString describeMachine()
@@ -258,27 +376,23 @@ int main(int argc, char *argv[])
             QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), childArgc, argv);
     }
     if (argc == 5 && std::strcmp(argv[1], "--generate") == 0) {
-        QFile out(QString::fromLocal8Bit(argv[4]));
-        const QByteArray text = generate(Kind(std::atoi(argv[2])), qint64(std::atoll(argv[3])) << 20);
-        return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() ? 0 : 1;
+        return writeGenerated(Kind(std::atoi(argv[2])), std::atoll(argv[3]), QString::fromLocal8Bit(argv[4])) ? 0 : 1;
     }
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write-files") == 0)
+        return writeFiles(QString::fromLocal8Bit(argv[2]), argc == 4 ? std::atoll(argv[3]) : 100);
     bool quick = false;
-    bool gib = false;
+    bool huge = false;
     // --only NAME,NAME: only the rows those measures give (each with its baseline).
     QStringList only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
-        else if (std::strcmp(argv[i], "--gib") == 0)
-            gib = true;
+        else if (std::strcmp(argv[i], "--huge") == 0)
+            huge = true;
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             only = QString::fromLocal8Bit(argv[++i]).split(u',');
     }
-    const auto chosen = [&only, gib](const Row &row) {
-        if (gib && std::strcmp(row.measure, "viewopen") != 0)
-            return false;
-        return only.isEmpty() || only.contains(QLatin1String(row.measure));
-    };
+    const auto chosen = [&only](const Row &row) { return only.isEmpty() || only.contains(QLatin1String(row.measure)); };
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -291,18 +405,14 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
 
     std::vector<TestFile> files;
-    if (gib) {
-        files = { { Kind::CrLf, 1024, 3, {} }, { Kind::Lf, 1024, 3, {} } };
-    } else if (quick) {
+    if (quick) {
         files = { { Kind::CrLf, 1, 1, {} }, { Kind::Lf, 1, 1, {} }, { Kind::SingleLine, 1, 1, {} } };
     } else {
         files = { { Kind::CrLf, 1, 5, {} }, { Kind::Lf, 1, 5, {} }, { Kind::CrLf, 10, 5, {} }, { Kind::Lf, 10, 5, {} },
             { Kind::CrLf, 100, 3, {} }, { Kind::Lf, 100, 3, {} }, { Kind::SingleLine, 10, 5, {} } };
     }
-    static const std::vector<const char *> allMeasures = { "read", "plain", "open", "type", "save", "qfile", "count",
+    static const std::vector<const char *> measures = { "read", "plain", "open", "type", "save", "qfile", "count",
         "scan", "linestore", "store", "view", "viewopen", "viewcommands" };
-    static const std::vector<const char *> gibMeasures = { "read", "viewopen" };
-    const std::vector<const char *> &measures = gib ? gibMeasures : allMeasures;
 
     std::vector<const char *> run;
     for (const char *measure : measures) {
@@ -333,10 +443,21 @@ int main(int argc, char *argv[])
         }
         QFile::remove(file.path);
     }
-    const bool startUp = !gib && std::any_of(std::begin(startUpRows), std::end(startUpRows), chosen);
+    if (huge && !measureHuge(folder, samples))
+        return 1;
+    const bool startUp = std::any_of(std::begin(startUpRows), std::end(startUpRows), chosen);
+    QString textAreaSize;
+    if (startUp) {
+        const std::optional<ChildResult> textArea = runMeasure(QStringLiteral("text_area_size"), QString());
+        if (!textArea)
+            return 1;
+        textAreaSize = QStringLiteral("%1x%2")
+                           .arg(textArea->values.value(QStringLiteral("text_area_width")))
+                           .arg(textArea->values.value(QStringLiteral("text_area_height")));
+    }
     for (int i = 0; startUp && i < (quick ? 1 : 5); ++i) {
-        for (const char *measure : { "startup", "bare", "bare_menu" }) {
-            const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), QString());
+        for (const char *measure : { "startup", "bare", "bare_menu", "bare_plaintextedit", "bare_textview" }) {
+            const std::optional<ChildResult> result = runMeasure(QLatin1String(measure), textAreaSize);
             if (!result)
                 return 1;
             samples.add(QLatin1String(measure), QLatin1String(measure), *result);
@@ -356,9 +477,14 @@ int main(int argc, char *argv[])
                 printRow(row, file.name(), samples, file.name(), file.name(), file.bytes());
         }
     }
-    for (const Row &row : startUpRows) {
-        if (!gib && chosen(row))
+    if (huge)
+        printHugeRows(samples);
+    // The start-up rows come together: the memory rows read the windows' children too.
+    if (startUp) {
+        for (const Row &row : startUpRows)
             printRow(row, QString(), samples, QLatin1String(row.measure), QLatin1String(row.baselineMeasure), 0);
+        for (const MemoryRow &row : startUpMemoryRows)
+            printMemoryRow(row, samples);
     }
     return 0;
 }
