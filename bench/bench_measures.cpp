@@ -8,7 +8,6 @@
 // the whole process.
 
 #include "bench_measures.h"
-#include "line_store_prototype.h"
 
 #include "app/frm_main.h"
 #include "app/module1.h"
@@ -419,36 +418,6 @@ void measureStore(const QString &file)
         std::exit(2);
 }
 
-// The sketch of a view over a line store, on the same file, in a widget the size of
-// the editor's text area, from reading the file to the first screen drawn.
-void measureLineStore(const QString &file)
-{
-    QSize size;
-    {
-        const Editor editor(file);
-        size = editor.textWidget()->size();
-    }
-    LineStoreView view;
-    view.resize(size);
-    view.show();
-    QApplication::processEvents();
-    const Clock::time_point start = Clock::now();
-    view.setText(readAndDecode(file));
-    view.repaint();
-    report("linestore_open", millisecondsSince(start));
-
-    view.scrollToLine(view.lineCount() / 2);
-    view.repaint();
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
-        const Clock::time_point typed = Clock::now();
-        view.type(QLatin1Char('x'));
-        view.repaint();
-        times.push_back(millisecondsSince(typed));
-    }
-    report("linestore_type", median(times));
-}
-
 // A key pressed in view and the view drawn again.
 double pressUntilDrawn(
     textview::TextView &view, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {})
@@ -754,7 +723,6 @@ int runMeasure(const QString &measure, const QString &file, int argc, char **arg
         { QStringLiteral("qfile"), measureQFile },
         { QStringLiteral("count"), measureCounting },
         { QStringLiteral("scan"), measureScan },
-        { QStringLiteral("linestore"), measureLineStore },
         { QStringLiteral("store"), measureStore },
         { QStringLiteral("view"), measureView },
         { QStringLiteral("viewopen"), measureViewOpen },

@@ -203,9 +203,6 @@ const Row fileRows[] = {
     { "Word count function alone", "wordcount_function", "scan", "memchr pass", "memchr", "scan" },
     { "Select All", "selectall", "count", "memchr pass", "memchr", "scan" },
     { "Select All after a keystroke", "selectall_edited", "count", "memchr pass", "memchr", "scan" },
-    { "Line store sketch: Open", "linestore_open", "linestore", "read + decode", "read", "read" },
-    { "Line store sketch: Open", "linestore_open", "linestore", "QPlainTextEdit::setPlainText", "plain", "plain" },
-    { "Line store sketch: keystroke", "linestore_type", "linestore", "one frame", nullptr, nullptr, 16 },
     { "Text store: build from the text", "store_build", "store", "decoding alone", "store_decode", "store" },
     { "Text store: insert in the middle", "store_insert", "store", "QString::insert", "qstring_insert", "store" },
     { "Text store: delete all", "store_delete_all", "store", "memchr pass", "store_memchr", "store" },
@@ -412,7 +409,7 @@ int main(int argc, char *argv[])
             { Kind::CrLf, 100, 3, {} }, { Kind::Lf, 100, 3, {} }, { Kind::SingleLine, 10, 5, {} } };
     }
     static const std::vector<const char *> measures = { "read", "plain", "open", "type", "save", "qfile", "count",
-        "scan", "linestore", "store", "view", "viewopen", "viewcommands" };
+        "scan", "store", "view", "viewopen", "viewcommands" };
 
     std::vector<const char *> run;
     for (const char *measure : measures) {
