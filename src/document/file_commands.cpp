@@ -228,7 +228,7 @@ private:
                         TextCodec::PieceEncoder encoder(codec);
                         bytes.resize(0);
                         for (qsizetype i = run.from; i < run.to; ++i)
-                            encoder.add(chunks[i], bytes);
+                            encoder.add(chunks.at(i), bytes);
                         encoder.finish(bytes);
                     }));
                     ++next;

@@ -34,13 +34,29 @@ RowTable::RowTable(qsizetype blockSize)
 void RowTable::reset(qsizetype lines)
 {
     m_blocks.clear();
+    m_blocks.reserve(std::size_t((lines + m_blockSize - 1) / m_blockSize));
+    // Blocks of estimates only: their entries are filled in at the first change.
     for (qsizetype from = 0; from < lines; from += m_blockSize) {
         Block &block = m_blocks.emplace_back();
-        block.lines.assign(std::min(m_blockSize, lines - from), estimate);
-        block.rows = qint64(block.lines.size());
-        block.unknown = qsizetype(block.lines.size());
+        block.count = std::min(m_blockSize, lines - from);
+        block.rows = block.count;
+        block.unknown = block.count;
     }
     rebuild();
+}
+
+std::vector<quint32> &RowTable::entries(Block &block)
+{
+    if (block.lines.empty())
+        block.lines.assign(std::size_t(block.count), estimate);
+    return block.lines;
+}
+
+quint32 RowTable::entry(qsizetype line) const
+{
+    const auto [block, index] = locate(line);
+    const Block &b = m_blocks[block];
+    return b.lines.empty() ? estimate : b.lines[std::size_t(index)];
 }
 
 void RowTable::rebuild()
@@ -52,9 +68,9 @@ void RowTable::rebuild()
     m_lines = 0;
     m_totalRows = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        m_lineSums[i + 1] += qsizetype(m_blocks[i].lines.size());
+        m_lineSums[i + 1] += m_blocks[i].count;
         m_rowSums[i + 1] += m_blocks[i].rows;
-        m_lines += qsizetype(m_blocks[i].lines.size());
+        m_lines += m_blocks[i].count;
         m_totalRows += m_blocks[i].rows;
         const std::size_t parent = (i + 1) + ((i + 1) & (~(i + 1) + 1));
         if (parent <= count) {
@@ -78,7 +94,7 @@ void RowTable::add(std::size_t block, qsizetype lines, qint64 rows)
 
 std::pair<std::size_t, qsizetype> RowTable::locate(qsizetype line) const
 {
-    if (m_hintStart >= 0 && line >= m_hintStart && line < m_hintStart + qsizetype(m_blocks[m_hintBlock].lines.size()))
+    if (m_hintStart >= 0 && line >= m_hintStart && line < m_hintStart + m_blocks[m_hintBlock].count)
         return { m_hintBlock, line - m_hintStart };
     // Down the tree to the last block whose lines before it are at most line.
     std::size_t at = 0;
@@ -91,7 +107,7 @@ std::pair<std::size_t, qsizetype> RowTable::locate(qsizetype line) const
     }
     // Past the end: the end of the last block.
     if (at == m_blocks.size())
-        return { at - 1, qsizetype(m_blocks[at - 1].lines.size()) };
+        return { at - 1, m_blocks[at - 1].count };
     m_hintBlock = at;
     m_hintStart = before;
     return { at, line - before };
@@ -99,21 +115,19 @@ std::pair<std::size_t, qsizetype> RowTable::locate(qsizetype line) const
 
 int RowTable::rows(qsizetype line) const
 {
-    const auto [block, index] = locate(line);
-    return rowsIn(m_blocks[block].lines[std::size_t(index)]);
+    return rowsIn(entry(line));
 }
 
 bool RowTable::known(qsizetype line) const
 {
-    const auto [block, index] = locate(line);
-    return isKnown(m_blocks[block].lines[std::size_t(index)]);
+    return isKnown(entry(line));
 }
 
 void RowTable::set(qsizetype line, int rows, bool known)
 {
     const auto [block, index] = locate(line);
     Block &b = m_blocks[block];
-    quint32 &entry = b.lines[std::size_t(index)];
+    quint32 &entry = entries(b)[std::size_t(index)];
     const qint64 delta = qint64(rows) - rowsIn(entry);
     b.unknown += qsizetype(isKnown(entry)) - qsizetype(known);
     entry = quint32(rows) << 1 | quint32(known);
@@ -134,19 +148,21 @@ void RowTable::erase(qsizetype first, qsizetype count)
     while (count > 0) {
         const auto [block, index] = locate(first);
         Block &b = m_blocks[block];
-        const qsizetype taken = std::min(count, qsizetype(b.lines.size()) - index);
-        const auto from = b.lines.begin() + index;
+        const qsizetype taken = std::min(count, b.count - index);
+        std::vector<quint32> &lines = entries(b);
+        const auto from = lines.begin() + index;
         qint64 rows = 0;
         qsizetype unknown = 0;
         for (auto it = from; it != from + taken; ++it) {
             rows += rowsIn(*it);
             unknown += !isKnown(*it);
         }
-        b.lines.erase(from, from + taken);
+        lines.erase(from, from + taken);
+        b.count -= taken;
         b.rows -= rows;
         b.unknown -= unknown;
         count -= taken;
-        if (b.lines.empty() && m_blocks.size() > 1) {
+        if (b.count == 0 && m_blocks.size() > 1) {
             m_blocks.erase(m_blocks.begin() + std::ptrdiff_t(block));
             reshaped = true;
         }
@@ -163,10 +179,12 @@ void RowTable::insert(qsizetype first, qsizetype count)
         return;
     const auto [block, index] = locate(first);
     Block &b = m_blocks[block];
-    b.lines.insert(b.lines.begin() + index, std::size_t(count), estimate);
+    std::vector<quint32> &lines = entries(b);
+    lines.insert(lines.begin() + index, std::size_t(count), estimate);
+    b.count += count;
     b.rows += count;
     b.unknown += count;
-    if (qsizetype(b.lines.size()) <= 2 * m_blockSize) {
+    if (b.count <= 2 * m_blockSize) {
         add(block, count, count);
         return;
     }
@@ -176,6 +194,7 @@ void RowTable::insert(qsizetype first, qsizetype count)
         Block &part = parts.emplace_back();
         part.lines.assign(b.lines.begin() + std::ptrdiff_t(from),
             b.lines.begin() + std::ptrdiff_t(std::min(b.lines.size(), from + std::size_t(m_blockSize))));
+        part.count = qsizetype(part.lines.size());
         for (quint32 entry : part.lines) {
             part.rows += rowsIn(entry);
             part.unknown += !isKnown(entry);
@@ -196,6 +215,8 @@ qint64 RowTable::rowsBefore(qsizetype line) const
     for (std::size_t i = block; i > 0; i -= i & (~i + 1))
         rows += m_rowSums[i];
     const std::vector<quint32> &lines = m_blocks[block].lines;
+    if (lines.empty())
+        return rows + index;
     for (qsizetype i = 0; i < index; ++i)
         rows += rowsIn(lines[std::size_t(i)]);
     return rows;
@@ -215,6 +236,9 @@ std::pair<qsizetype, qint64> RowTable::lineAtRow(qint64 row) const
     }
     if (at == m_blocks.size())
         return { m_lines - 1, row };
+    // Lines of one row each.
+    if (m_blocks[at].lines.empty())
+        return { std::min(line + qsizetype(row), m_lines - 1), 0 };
     for (quint32 entry : m_blocks[at].lines) {
         if (row < rowsIn(entry))
             return { line, row };
@@ -232,13 +256,15 @@ qsizetype RowTable::nextUnknown(qsizetype from) const
     qsizetype line = from - index;
     for (; block < m_blocks.size(); ++block) {
         const Block &b = m_blocks[block];
+        if (b.unknown > 0 && b.lines.empty())
+            return line + index;
         if (b.unknown > 0) {
-            for (qsizetype i = index; i < qsizetype(b.lines.size()); ++i) {
+            for (qsizetype i = index; i < b.count; ++i) {
                 if (!isKnown(b.lines[std::size_t(i)]))
                     return line + i;
             }
         }
-        line += qsizetype(b.lines.size());
+        line += b.count;
         index = 0;
     }
     return m_lines;

@@ -44,12 +44,17 @@ public:
 
 private:
     struct Block {
-        // Per line: rows << 1, and 1 when exact.
+        // Per line: rows << 1, and 1 when exact; empty while every line of the block is
+        // one row as an estimate.
         std::vector<quint32> lines;
+        qsizetype count = 0;
         qint64 rows = 0;
         qsizetype unknown = 0;
     };
     std::pair<std::size_t, qsizetype> locate(qsizetype line) const;
+    quint32 entry(qsizetype line) const;
+    // The block's entries, filled in with estimates if it had none.
+    std::vector<quint32> &entries(Block &block);
     void erase(qsizetype first, qsizetype count);
     void insert(qsizetype first, qsizetype count);
     void rebuild();

@@ -375,6 +375,8 @@ void TestFileCommands::saveWritesTheChunksAsOneText_data()
     QTest::newRow("one unit a chunk") << tricky << qsizetype(1);
     QTest::newRow("three units a chunk") << tricky.repeated(3) << qsizetype(3);
     QTest::newRow("3 MB in 8 Ki chunks, past the write blocks") << tricky.repeated(250000) << qsizetype(8192);
+    // Parts of the text are encoded on several threads at once.
+    QTest::newRow("17 M units in 8 Ki chunks, runs encoded at once") << tricky.repeated(1400000) << qsizetype(8192);
 }
 
 // Save As encodes the text chunk by chunk, as it would encode it whole: a pair or a CRLF

@@ -61,6 +61,7 @@ void TestRowTable::randomEditsMatchAList_data()
     QTest::newRow("small blocks split and empty") << qsizetype(4) << qsizetype(50);
     QTest::newRow("one line") << qsizetype(8) << qsizetype(1);
     QTest::newRow("default blocks") << qsizetype(1024) << qsizetype(3000);
+    QTest::newRow("most blocks never changed") << qsizetype(16) << qsizetype(2000);
 }
 
 void TestRowTable::randomEditsMatchAList()
