@@ -13,6 +13,7 @@
 #include <array>
 #include <future>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace scribix::format {
@@ -117,7 +118,8 @@ void showWordCount(const platform::TextArea &text, platform::MessageBox &message
         length += chunk.size();
     });
     const int runs = length < parallelLength ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, countRuns);
-    const auto countRun = [&chunks, runs](int run) {
+    // Read through a const reference: the threads must never detach the list.
+    const auto countRun = [&chunks = std::as_const(chunks), runs](int run) {
         WordCounter counter;
         const qsizetype from = chunks.size() * run / runs;
         const qsizetype to = chunks.size() * (run + 1) / runs;
